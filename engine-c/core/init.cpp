@@ -1,7 +1,7 @@
 #include "init.h"
 
+#include "eval_tables.h"
 #include "keys.h"
-#include "psq.h"
 #include "tables.h"
 
 namespace tovek {
@@ -9,7 +9,7 @@ namespace tovek {
 void init_core() {
     init_tables();
     init_keys();
-    init_psq();
+    build_eval_tables();
 }
 
 }  // namespace tovek
