@@ -88,6 +88,8 @@ struct MoveList {
     }
     MoveEntry* begin() { return moves; }
     MoveEntry* end() { return moves + count; }
+    const MoveEntry* begin() const { return moves; }
+    const MoveEntry* end() const { return moves + count; }
 };
 
 // Scores, in centipawns from the side to move's view. Mated at ply p scores
