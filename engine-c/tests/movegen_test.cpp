@@ -68,7 +68,9 @@ TEST(MoveGeneration, GeneratorsAgreeWithGenerateAll) {
             }
         }
         for (MoveCode m : previous) {
-            if (!allSet.count(m)) ASSERT_FALSE(move_is_valid(m)) << std::hex << m << " " << write_fen();
+            if (!allSet.count(m)) {
+                ASSERT_FALSE(move_is_valid(m)) << std::hex << m << " " << write_fen();
+            }
         }
         previous = allSet;
 

@@ -59,7 +59,9 @@ TEST_F(SearchTest, FindsMatesWithTheirDistance) {
     for (const Case& c : cases) {
         lines.clear();
         const std::string move = think_at_depth(c.fen, 10);
-        if (c.move) EXPECT_EQ(move, c.move) << c.fen;
+        if (c.move) {
+            EXPECT_EQ(move, c.move) << c.fen;
+        }
         ASSERT_FALSE(lines.empty());
         const std::string& last = lines.back();
         EXPECT_NE(last.find("score mate " + std::to_string(c.uciMoves) + " "), std::string::npos)
