@@ -93,18 +93,27 @@ void generate_ordered_evasions(MoveList& list, MoveCode hashMove) {
                                    History[board.mailbox[from_sq(e.move)]][to_sq(e.move)]);
 }
 
+// What every zero-window node tests first: the stop flag, the ply limit,
+// repetition and the table. True when `score` settles the node.
+bool zero_window_entry(int beta, int depth, MoveCode& hashMove, int& score) {
+    score = 0;
+    if (search_stopped || is_repetition()) return true;
+    if (out_of_room(MaxSearchPly)) {
+        score = static_eval();
+        return true;
+    }
+    return probe_cutoff(beta, depth, hashMove, score);
+}
+
 // The child of a zero-window node at depth 0 or below: quiescence.
 int quiesce_child(int beta) { return -quiesce(-beta, 1 - beta, true); }
 
 }  // namespace
 
 int search_nonpv(int beta, int depth) {
-    if (search_stopped) return 0;
-    if (out_of_room(MaxSearchPly)) return static_eval();
-    if (is_repetition()) return 0;
     MoveCode hashMove = NoMove;
-    int hashScore;
-    if (probe_cutoff(beta, depth, hashMove, hashScore)) return hashScore;
+    int settled;
+    if (zero_window_entry(beta, depth, hashMove, settled)) return settled;
 
     const Color us = board.side;
     const int e = static_eval();
@@ -184,12 +193,9 @@ int search_nonpv(int beta, int depth) {
 }
 
 int search_check(int beta, int depth) {
-    if (search_stopped) return 0;
-    if (out_of_room(MaxSearchPly)) return static_eval();
-    if (is_repetition()) return 0;
     MoveCode hashMove = NoMove;
-    int hashScore;
-    if (probe_cutoff(beta, depth, hashMove, hashScore)) return hashScore;
+    int settled;
+    if (zero_window_entry(beta, depth, hashMove, settled)) return settled;
     int best = mated_score();
     if (best >= beta) return best;
 
@@ -299,6 +305,43 @@ int search_pv(int alpha, int beta, int depth) {
     return best;
 }
 
+namespace {
+
+// The fail-soft bounds of a quiescence node.
+struct QuiescenceWindow {
+    int alpha, beta, best;
+
+    // Takes a child's score; true when it reaches beta.
+    bool raise(int s) {
+        if (s <= best) return false;
+        best = s;
+        if (s > alpha) {
+            if (s >= beta) return true;
+            alpha = s;
+        }
+        return false;
+    }
+};
+
+enum class LoopEnd { Exhausted, Cutoff, Stopped };
+
+// Tries the moves largest score first (generation order among equals),
+// passing over those the exchange test rejects when `screened`.
+LoopEnd quiesce_moves(MoveList& list, QuiescenceWindow& w, bool screened) {
+    for (int i = 0; i < list.count; ++i) {
+        const MoveCode m = select_signed(list, i).move;
+        if ((screened && !see_ok(m)) || !make_move(m)) continue;
+        const int s = board.st->in_check ? -quiesce_check(-w.beta, -w.alpha)
+                                         : -quiesce(-w.beta, -w.alpha, false);
+        unmake_move(m);
+        if (search_stopped) return LoopEnd::Stopped;
+        if (w.raise(s)) return LoopEnd::Cutoff;
+    }
+    return LoopEnd::Exhausted;
+}
+
+}  // namespace
+
 int quiesce(int alpha, int beta, bool checks) {
     if (search_stopped) return 0;
     if (out_of_room(StackSize)) return static_eval();
@@ -306,86 +349,51 @@ int quiesce(int alpha, int beta, bool checks) {
     const int e = static_eval();
     const Color them = ~board.side;
     Bitboard targets = board.colours[them];
-    int best = e;
+    QuiescenceWindow w{alpha, beta, e};
     if (e > alpha) {
         if (e >= beta) return e;
-        alpha = e;
+        w.alpha = e;
     } else {
         // Delta pruning: victims too small to lift the score to alpha are
         // left out, and the best score counts them as if taken.
         for (int t = Pawn; t <= Queen; ++t) {
             if (e >= alpha - DeltaValue[t] - DeltaMargin) break;
             targets &= ~board.pieces_of(them, PieceType(t));
-            best = e + DeltaMargin + DeltaValue[t];
+            w.best = e + DeltaMargin + DeltaValue[t];
         }
     }
 
-    MoveList list;
-    generate_captures(list, targets);
-    for (MoveEntry& entry : list) entry.score = capture_score(entry.move);
-    for (int i = 0; i < list.count; ++i) {
-        const MoveCode m = select_signed(list, i).move;
-        if (!see_ok(m) || !make_move(m)) continue;
-        const int s = board.st->in_check ? -quiesce_check(-beta, -alpha) : -quiesce(-beta, -alpha, false);
-        unmake_move(m);
-        if (search_stopped) return 0;
-        if (s > best) {
-            if (s > alpha) {
-                if (s >= beta) return s;
-                alpha = s;
-            }
-            best = s;
-        }
-    }
-
-    if (checks) {
+    MoveList captures;
+    generate_captures(captures, targets);
+    for (MoveEntry& entry : captures) entry.score = capture_score(entry.move);
+    LoopEnd end = quiesce_moves(captures, w, true);
+    if (end == LoopEnd::Exhausted && checks) {
         MoveList quietChecks;
         generate_quiet_checks(quietChecks);
-        for (const MoveEntry& entry : quietChecks) {
-            const MoveCode m = entry.move;
-            if (!see_ok(m) || !make_move(m)) continue;
-            const int s = -quiesce_check(-beta, -alpha);
-            unmake_move(m);
-            if (search_stopped) return 0;
-            if (s > best) {
-                if (s > alpha) {
-                    if (s >= beta) return s;
-                    alpha = s;
-                }
-                best = s;
-            }
-        }
+        end = quiesce_moves(quietChecks, w, true);
     }
+    if (end == LoopEnd::Stopped) return 0;
+    if (end == LoopEnd::Cutoff) return w.best;
     poll();
-    return best;
+    return w.best;
 }
 
 int quiesce_check(int alpha, int beta) {
     if (search_stopped) return 0;
     if (out_of_room(StackSize)) return static_eval();
     if (is_repetition()) return 0;
-    int best = mated_score();
-    if (best >= beta) return best;
+    QuiescenceWindow w{alpha, beta, mated_score()};
+    if (w.best >= beta) return w.best;
 
-    MoveList list;
-    generate_evasions(list);
-    for (MoveEntry& e : list) e.score = is_capture(e.move) ? capture_score(e.move) * captured_of(e.move) : 0;
-    for (int i = 0; i < list.count; ++i) {
-        const MoveCode m = select_signed(list, i).move;
-        if (!make_move(m)) continue;
-        const int s = board.st->in_check ? -quiesce_check(-beta, -alpha) : -quiesce(-beta, -alpha, false);
-        unmake_move(m);
-        if (search_stopped) return 0;
-        if (s > best) {
-            if (s > alpha) {
-                if (s >= beta) return s;
-                alpha = s;
-            }
-            best = s;
-        }
-    }
+    MoveList evasions;
+    generate_evasions(evasions);
+    for (MoveEntry& e : evasions)
+        e.score = is_capture(e.move) ? capture_score(e.move) * captured_of(e.move) : 0;
+    const LoopEnd end = quiesce_moves(evasions, w, false);
+    if (end == LoopEnd::Stopped) return 0;
+    if (end == LoopEnd::Cutoff) return w.best;
     poll();
-    return best;
+    return w.best;
 }
 
 }  // namespace tovek

@@ -69,13 +69,15 @@ constexpr Step BishopSteps[4] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 
 bool on_board(int row, int file) { return row >= 0 && row < 8 && file >= 0 && file < 8; }
 
-// Walks each ray until the edge or the first occupied square (included).
-Bitboard ray_attacks(Square s, Bitboard occupied, const Step (&steps)[4]) {
+// Walks each ray until the edge or the first occupied square (included);
+// with `withoutEdge`, stops before each ray's last square instead, which
+// gives the relevant occupancy mask.
+Bitboard walk_rays(Square s, Bitboard occupied, const Step (&steps)[4], bool withoutEdge) {
     Bitboard result = 0;
     for (const Step& d : steps) {
         int row = row_of(s) + d.drow, file = file_of(s) + d.dfile;
-        while (on_board(row, file)) {
-            Square t = row * 8 + file;
+        while (on_board(row, file) && !(withoutEdge && !on_board(row + d.drow, file + d.dfile))) {
+            const Square t = row * 8 + file;
             result |= square_bb(t);
             if (occupied & square_bb(t)) break;
             row += d.drow;
@@ -85,20 +87,11 @@ Bitboard ray_attacks(Square s, Bitboard occupied, const Step (&steps)[4]) {
     return result;
 }
 
-// The relevant occupancy: the rays without their last square (the edge) and
-// without the square itself.
-Bitboard relevant_mask(Square s, const Step (&steps)[4]) {
-    Bitboard result = 0;
-    for (const Step& d : steps) {
-        int row = row_of(s) + d.drow, file = file_of(s) + d.dfile;
-        while (on_board(row + d.drow, file + d.dfile)) {
-            result |= square_bb(row * 8 + file);
-            row += d.drow;
-            file += d.dfile;
-        }
-    }
-    return result;
+Bitboard ray_attacks(Square s, Bitboard occupied, const Step (&steps)[4]) {
+    return walk_rays(s, occupied, steps, false);
 }
+
+Bitboard relevant_mask(Square s, const Step (&steps)[4]) { return walk_rays(s, 0, steps, true); }
 
 void init_magics(Magic (&magics)[64], Bitboard* table, const Bitboard (&multipliers)[64],
                  const Step (&steps)[4]) {
