@@ -1,0 +1,67 @@
+// Attack tables and the attack tests. Slider attacks are fixed-shift magic
+// lookups into one shared table: one multiplication, one shift, one read.
+#pragma once
+
+#include "board/magic_constants.h"
+#include "board/position.h"
+
+namespace varnok {
+
+struct Magic {
+    Bitboard mask;
+    Bitboard multiplier;
+    std::uint32_t offset;
+};
+
+constexpr int RookShift = 52;
+constexpr int BishopShift = 55;
+
+extern Bitboard knightAttacks[SquareCount];
+extern Bitboard kingAttacks[SquareCount];
+extern Bitboard rookRays[SquareCount];
+extern Bitboard bishopRays[SquareCount];
+extern Bitboard queenRays[SquareCount];
+// Squares strictly between from and to on a shared line, indexed by the low
+// 12 bits of a move (from * 64 + to); 0 when they share none.
+extern Bitboard betweenBB[SquareCount * SquareCount];
+extern Magic rookMagics[SquareCount];
+extern Magic bishopMagics[SquareCount];
+extern Bitboard sliderAttacks[magic::SharedTableSize];
+
+// Fills every table above; called once during start-up.
+void initAttacks();
+
+inline Bitboard bishopAttacks(int s, Bitboard occupied) {
+    const Magic& m = bishopMagics[s];
+    return sliderAttacks[(((occupied & m.mask) * m.multiplier) >> BishopShift) + m.offset];
+}
+
+inline Bitboard rookAttacks(int s, Bitboard occupied) {
+    const Magic& m = rookMagics[s];
+    return sliderAttacks[(((occupied & m.mask) * m.multiplier) >> RookShift) + m.offset];
+}
+
+inline Bitboard queenAttacks(int s, Bitboard occupied) { return bishopAttacks(s, occupied) | rookAttacks(s, occupied); }
+
+// Every square the pieces of colour c attack, with all pieces as blockers.
+Bitboard attacksOf(const Position& pos, Color c);
+
+// Whether the king of colour c stands on a square the other colour attacks.
+// A colour without a king is never in check.
+bool isKingAttacked(const Position& pos, Color c);
+
+// The same answer from the king's square outwards, without the whole map;
+// the search asks it after every move.
+inline bool isKingAttackedFast(const Position& pos, Color c) {
+    const int ksq = pos.kingSquare(c);
+    if (ksq == SquareCount) return false;
+    const Color e = ~c;
+    const Bitboard occ = pos.occupied;
+    if (knightAttacks[ksq] & pos.pieces(e, Knight)) return true;
+    if (bishopAttacks(ksq, occ) & (pos.pieces(e, Bishop) | pos.pieces(e, Queen))) return true;
+    if (rookAttacks(ksq, occ) & (pos.pieces(e, Rook) | pos.pieces(e, Queen))) return true;
+    if (pawnAttacksBB(c, squareBB(ksq)) & pos.pieces(e, Pawn)) return true;
+    return kingAttacks[ksq] & pos.pieces(e, King);
+}
+
+}  // namespace varnok
