@@ -50,18 +50,35 @@ Bitboard attacksOf(const Position& pos, Color c);
 // A colour without a king is never in check.
 bool isKingAttacked(const Position& pos, Color c);
 
-// The same answer from the king's square outwards, without the whole map;
-// the search asks it after every move.
+// Whether colour e attacks square s, with `occupied` as the blockers and
+// only e's pieces on `alive` counted (so a capture can be looked through).
+inline bool isSquareAttacked(const Position& pos, int s, Color e, Bitboard occupied, Bitboard alive) {
+    if (knightAttacks[s] & pos.pieces(e, Knight) & alive) return true;
+    if (bishopAttacks(s, occupied) & (pos.pieces(e, Bishop) | pos.pieces(e, Queen)) & alive) return true;
+    if (rookAttacks(s, occupied) & (pos.pieces(e, Rook) | pos.pieces(e, Queen)) & alive) return true;
+    if (pawnAttacksBB(~e, squareBB(s)) & pos.pieces(e, Pawn) & alive) return true;
+    return kingAttacks[s] & pos.pieces(e, King);
+}
+
+// The same answer as isKingAttacked from the king's square outwards, without
+// the whole map; the search asks it after every move.
 inline bool isKingAttackedFast(const Position& pos, Color c) {
     const int ksq = pos.kingSquare(c);
+    return ksq != SquareCount && isSquareAttacked(pos, ksq, ~c, pos.occupied, ~Bitboard(0));
+}
+
+// Whether the mover's king would be attacked after the non-castling move m:
+// the answer isKingAttackedFast gives on the position after makeMove, worked
+// out on the parent without building the child.
+inline bool leavesKingAttacked(const Position& pos, Move m) {
+    const Color us = pos.sideToMove();
+    const int from = fromSquare(m), to = toSquare(m);
+    int ksq = pos.kingSquare(us);
     if (ksq == SquareCount) return false;
-    const Color e = ~c;
-    const Bitboard occ = pos.occupied;
-    if (knightAttacks[ksq] & pos.pieces(e, Knight)) return true;
-    if (bishopAttacks(ksq, occ) & (pos.pieces(e, Bishop) | pos.pieces(e, Queen))) return true;
-    if (rookAttacks(ksq, occ) & (pos.pieces(e, Rook) | pos.pieces(e, Queen))) return true;
-    if (pawnAttacksBB(c, squareBB(ksq)) & pos.pieces(e, Pawn)) return true;
-    return kingAttacks[ksq] & pos.pieces(e, King);
+    if (ksq == from) ksq = to;
+    const int captured = kindOf(m) == EnPassant ? (from & ~7) | (to & 7) : to;
+    const Bitboard occupied = ((pos.occupied ^ squareBB(from)) & ~squareBB(captured)) | squareBB(to);
+    return isSquareAttacked(pos, ksq, ~us, occupied, ~squareBB(captured));
 }
 
 }  // namespace varnok

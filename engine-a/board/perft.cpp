@@ -16,10 +16,23 @@ std::uint64_t countLeaves(Position* stack, int depth) {
     MoveEntry list[MaxMoves];
     const int count = generateAll(pos, list);
     std::uint64_t leaves = 0;
+    // The last ply is counted without making the moves: only their legality matters.
+    if (depth == 1) {
+        for (int i = 0; i < count; ++i) {
+            const Move m = entryMove(list[i]);
+            if (kindOf(m) == Castling) {
+                makeMove(pos, child, m);
+                leaves += !isKingAttackedFast(child, us);
+            } else {
+                leaves += !leavesKingAttacked(pos, m);
+            }
+        }
+        return leaves;
+    }
     for (int i = 0; i < count; ++i) {
         makeMove(pos, child, entryMove(list[i]));
         if (isKingAttackedFast(child, us)) continue;
-        leaves += depth == 1 ? 1 : countLeaves(stack + 1, depth - 1);
+        leaves += countLeaves(stack + 1, depth - 1);
     }
     return leaves;
 }

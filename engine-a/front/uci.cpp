@@ -121,7 +121,10 @@ void runCommandLoop() {
 }
 
 void endProcess(int status) {
-    std::fflush(nullptr);
+    // Not fflush(nullptr): that would wait for the stdin lock, which the
+    // input thread holds while it blocks in a read.
+    std::fflush(stdout);
+    std::fflush(stderr);
     std::_Exit(status);
 }
 
