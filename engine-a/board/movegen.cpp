@@ -170,6 +170,8 @@ bool isPlayable(const Position& pos, Move m) {
     switch (pt) {
         case Pawn: {
             const int ahead = from + (us == White ? 8 : -8);
+            // A pawn on its last rank (only a hand-made FEN puts one there) has no square ahead.
+            if (ahead < 0 || ahead >= SquareCount) return false;
             const bool aheadIsEdge = rankOf(ahead) == 0 || rankOf(ahead) == 7;
             if (aheadIsEdge != isPromotion(m)) return false;
             if (pos.board[to])

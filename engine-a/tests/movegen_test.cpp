@@ -131,6 +131,11 @@ TEST(IsPlayable, AcceptsExactlyThePseudoLegalStoredMoves) {
         {encodeMove(A1, A2), false},                     // own piece on the target
     };
     for (const Case& c : cases) EXPECT_EQ(isPlayable(pos, c.move), c.playable) << moveText(c.move) << " kind " << kindOf(c.move);
+
+    // Pawns left on their last rank by a hand-made FEN have no move at all.
+    const Position stranded = fromFen("P3k3/8/8/8/8/8/8/p3K3 w - -");
+    EXPECT_FALSE(isPlayable(stranded, encodeMove(A8, B8)));
+    EXPECT_EQ(test::moveTexts(stranded).size(), 5u);
 }
 
 }  // namespace
