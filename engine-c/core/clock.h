@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "board.h"
+
 namespace tovek {
 
 struct SearchClock {
@@ -29,7 +31,6 @@ void checkpoint();
 
 // Called at the end of every node that searched its moves.
 inline void poll() {
-    extern std::uint64_t node_count;
     if (node_count >= search_clock.next_checkpoint) checkpoint();
 }
 

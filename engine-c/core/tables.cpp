@@ -12,8 +12,6 @@ Bitboard PawnAttacks[2][64];
 Magic RookMagics[64];
 Magic BishopMagics[64];
 Bitboard Between[64][64];
-Bitboard Beyond[64][64];
-LineKind LineKinds[64][64];
 std::uint8_t Distance[64][64];
 
 namespace {
@@ -140,18 +138,13 @@ void init_lines() {
             int drow = row_of(b) - row_of(a), dfile = file_of(b) - file_of(a);
             int adrow = std::abs(drow), adfile = std::abs(dfile);
             Distance[a][b] = std::uint8_t(adrow > adfile ? adrow : adfile);
-            Between[a][b] = Beyond[a][b] = 0;
-            LineKinds[a][b] = NoLine;
+            Between[a][b] = 0;
             if (a == b) continue;
             if (drow != 0 && dfile != 0 && adrow != adfile) continue;
-            LineKinds[a][b] = (drow == 0 || dfile == 0) ? RookLine : BishopLine;
             Step d{(drow > 0) - (drow < 0), (dfile > 0) - (dfile < 0)};
             for (int row = row_of(a) + d.drow, file = file_of(a) + d.dfile; row * 8 + file != b;
                  row += d.drow, file += d.dfile)
                 Between[a][b] |= square_bb(row * 8 + file);
-            for (int row = row_of(b) + d.drow, file = file_of(b) + d.dfile; on_board(row, file);
-                 row += d.drow, file += d.dfile)
-                Beyond[a][b] |= square_bb(row * 8 + file);
         }
     }
 }

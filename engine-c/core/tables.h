@@ -1,6 +1,6 @@
 // Attack and geometry tables, built once by init_tables() and read-only
 // afterwards: knight, king and pawn attacks, sliding attacks by magic
-// multiplication, lines between and beyond squares, Chebyshev distance.
+// multiplication, the squares between two squares, Chebyshev distance.
 #pragma once
 
 #include "types.h"
@@ -58,14 +58,9 @@ inline Bitboard queen_attacks(Square s, Bitboard occupied) {
     return rook_attacks(s, occupied) | bishop_attacks(s, occupied);
 }
 
-enum LineKind : std::uint8_t { NoLine = 0, RookLine = 1, BishopLine = 2 };
-
-// For an ordered pair of squares on one rook or bishop line: the squares
-// strictly between them, and the squares beyond the second as seen from the
-// first. Both are empty for squares on no common line.
+// The squares strictly between two squares on one rook or bishop line;
+// empty for squares on no common line.
 extern Bitboard Between[64][64];
-extern Bitboard Beyond[64][64];
-extern LineKind LineKinds[64][64];
 extern std::uint8_t Distance[64][64];
 
 // Slider attack sets computed by stepping along the rays: the reference the

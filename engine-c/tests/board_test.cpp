@@ -44,11 +44,9 @@ TEST(Tables, MagicAttacksMatchRayWalking) {
 
 TEST(Tables, LinesAndDistance) {
     // a8 = 0, h1 = 63: the long diagonal.
-    EXPECT_EQ(LineKinds[0][63], BishopLine);
     EXPECT_EQ(popcount(Between[0][63]), 6);
-    EXPECT_EQ(Beyond[0][9], (Between[0][63] & ~square_bb(9)) | square_bb(63));
-    EXPECT_EQ(LineKinds[0][7], RookLine);
-    EXPECT_EQ(LineKinds[0][10], NoLine);
+    EXPECT_EQ(Between[9][63], Between[0][63] & ~square_bb(9));
+    EXPECT_EQ(popcount(Between[0][7]), 6);
     EXPECT_EQ(Between[0][10], 0u);
     EXPECT_EQ(Distance[0][63], 7);
     EXPECT_EQ(Distance[0][10], 2);
