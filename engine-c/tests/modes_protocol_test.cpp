@@ -120,7 +120,7 @@ TEST(TestMode, SearchesTheFirstPositionWithXboardLines) {
     for (int i = 0; i < 5; ++i) {
         const auto line = engine.readLine(SearchTimeout);
         ASSERT_TRUE(line);
-        EXPECT_TRUE(matches(*line, "\\d+ -?\\d+ \\d+ \\d+ [a-h][1-8][a-h][1-8][qrbn]?")) << *line;
+        EXPECT_TRUE(matches(*line, XboardThinking)) << *line;
     }
 }
 

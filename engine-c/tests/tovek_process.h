@@ -20,6 +20,9 @@ using protocol::EngineProcess;
 using namespace std::chrono_literals;
 using Lines = std::vector<std::string>;
 
+// An xboard thinking line: depth, score, centiseconds, nodes, move.
+inline constexpr auto XboardThinking = "\\d+ -?\\d+ \\d+ \\d+ [a-h][1-8][a-h][1-8][qrbn]?";
+
 // Generous: the machine is shared and the sanitizer builds are slow.
 inline constexpr protocol::Millis SearchTimeout = 60s;
 

@@ -4,7 +4,6 @@
 namespace tovek::testing {
 namespace {
 
-constexpr auto ThinkingPattern = "\\d+ -?\\d+ \\d+ \\d+ [a-h][1-8][a-h][1-8][qrbn]?";
 constexpr auto MovePattern = "move [a-h][1-8][a-h][1-8][qrbn]?";
 
 class Xboard : public ::testing::Test {
@@ -55,7 +54,7 @@ TEST_F(Xboard, PlaysAFullGameInForceAndGoMode) {
     std::optional<std::string> end;
     for (int ply = 0; ply < 600 && !end; ++ply) {
         Lines seen = engine_move({"go"});
-        for (std::size_t i = 0; i + 1 < seen.size(); ++i) EXPECT_TRUE(matches(seen[i], ThinkingPattern)) << seen[i];
+        for (std::size_t i = 0; i + 1 < seen.size(); ++i) EXPECT_TRUE(matches(seen[i], XboardThinking)) << seen[i];
         ASSERT_TRUE(matches(seen.back(), MovePattern)) << seen.back();
         for (const std::string& line : until_pong()) {
             EXPECT_TRUE(std::regex_match(line, endLine)) << line;
