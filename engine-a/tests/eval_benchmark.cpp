@@ -12,10 +12,8 @@
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
-#include "board/thread_records.h"
-#include "eval/eval_tables.h"
+#include "engine_setup.h"
 #include "eval/evaluate.h"
-#include "eval/material.h"
 
 namespace varnok {
 namespace {
@@ -100,12 +98,7 @@ void registerAll(const char* build) {
 }  // namespace varnok
 
 int main(int argc, char** argv) {
-    varnok::resetThreadRecords();
-    varnok::allocateThreadCaches(1, varnok::DefaultTableMemory);
-    varnok::initSquareMasks();
-    varnok::initAttacks();
-    varnok::buildMaterialSpecialTable();
-    varnok::deriveEvalTables();
+    varnok::test::buildEngineTables();
     varnok::registerAll<varnok::SoftwareBits>("software");
     if (__builtin_cpu_supports("popcnt")) varnok::registerAll<varnok::HardwareBits>("hardware");
     benchmark::Initialize(&argc, argv);
