@@ -37,6 +37,14 @@ bool baueSeiteNeu(Seite_t& s) {
     return s.anzahl <= 16 && s.anzahlArt[Koenig] == 1;
 }
 
+// The squares of the same rank beyond `feld`, towards the h-file or the a-file.
+Bitboard weiterAussen(int feld, bool richtungH) {
+    Bitboard b = 0;
+    for (int l = linieVon(feld) + (richtungH ? 1 : -1); l >= 0 && l < 8; l += richtungH ? 1 : -1)
+        b |= bit((feld & ~7) + l);
+    return b;
+}
+
 bool koenigAufGrundreihe(const Stellung_t& st, int s) { return (st.koenigsfeld(s) & ~7) == grundreihe(s); }
 
 // Chooses the castling rook squares for the given rights (step by step as the
@@ -278,11 +286,11 @@ std::string schreibeFen(const Stellung_t& st) {
         if (st.rochaden & (s == Weiss ? WeissKurz : SchwarzKurz)) {
             rochaden += s == Weiss ? 'K' : 'k';
             // Another rook further out would be taken for the castling rook: name the file.
-            if (tuerme & ~(bit(seite.turmKurz + 1) - 1)) rochaden += char(dateiA + linieVon(seite.turmKurz));
+            if (tuerme & weiterAussen(seite.turmKurz, true)) rochaden += char(dateiA + linieVon(seite.turmKurz));
         }
         if (st.rochaden & (s == Weiss ? WeissLang : SchwarzLang)) {
             rochaden += s == Weiss ? 'Q' : 'q';
-            if (tuerme & (bit(seite.turmLang) - 1)) rochaden += char(dateiA + linieVon(seite.turmLang));
+            if (tuerme & weiterAussen(seite.turmLang, false)) rochaden += char(dateiA + linieVon(seite.turmLang));
         }
     }
     fen += rochaden.empty() ? "-" : rochaden;
