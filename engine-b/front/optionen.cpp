@@ -72,10 +72,10 @@ void Optionen_t::setze(int i, std::int32_t wert, const std::string& text) {
     slots_[std::size_t(i)].text = text;
 }
 
-void Optionen_t::setoption(const char* zeile) {
-    if (!beginntMit(zeile, "setoption ")) return;
+int Optionen_t::setoption(const char* zeile) {
+    if (!beginntMit(zeile, "setoption ")) return -1;
     const char* p = ueberspringeLeerzeichen(zeile + 10);
-    if (!beginntMit(p, "name ")) return;
+    if (!beginntMit(p, "name ")) return -1;
     p = ueberspringeLeerzeichen(p + 5);
 
     int gefunden = -1;
@@ -87,15 +87,15 @@ void Optionen_t::setoption(const char* zeile) {
             laenge = l;
         }
     }
-    if (gefunden < 0) return;
+    if (gefunden < 0) return -1;
     const Option_t& o = tabelle_[gefunden];
     if (o.art == OptButton) {
         setze(gefunden, 1, "true");
-        return;
+        return gefunden;
     }
     p = ueberspringeLeerzeichen(p + laenge);
     // The line end counts as the space after "value", so that a string can be emptied.
-    if (!beginntMit(p, "value") || (p[5] && !istLeerzeichen(p[5]))) return;
+    if (!beginntMit(p, "value") || (p[5] && !istLeerzeichen(p[5]))) return gefunden;
     p = ueberspringeLeerzeichen(p + 5);
 
     switch (o.art) {
@@ -107,7 +107,7 @@ void Optionen_t::setoption(const char* zeile) {
             break;
         case OptSpin: {
             std::int32_t wert;
-            if (!leseZahl32(p, wert)) return;
+            if (!leseZahl32(p, wert)) break;
             wert = std::clamp(wert, o.min, o.max);
             setze(gefunden, wert, std::to_string(wert));
             break;
@@ -121,6 +121,7 @@ void Optionen_t::setoption(const char* zeile) {
         default:
             break;
     }
+    return gefunden;
 }
 
 void schreibeOptionsliste(const Option_t* tabelle, Ausgabe_t& ausgabe) {

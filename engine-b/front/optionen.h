@@ -63,8 +63,9 @@ public:
     std::string text(int i) const;
     void setze(int i, std::int32_t wert, const std::string& text);
 
-    // A whole "setoption" line; lines that match no option or have no readable value are ignored.
-    void setoption(const char* zeile);
+    // A whole "setoption" line; lines that match no option or have no readable
+    // value are ignored. Returns the option the line named, or -1.
+    int setoption(const char* zeile);
 
 private:
     struct Slot {

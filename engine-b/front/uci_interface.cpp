@@ -58,7 +58,11 @@ void UciInterface_t::befehl(const char* zeile) {
     } else if (wort == "isready") {
         ausgabe_.zeile("readyok");
     } else if (wort == "setoption") {
-        optionen_.setoption(ueberspringeLeerzeichen(zeile));
+        const int option = optionen_.setoption(ueberspringeLeerzeichen(zeile));
+        // In debug mode the value in force is echoed, so a GUI user can see what a line did.
+        if (debug_ && option >= 0)
+            ausgabe_.zeile(std::string("info string option ") + optionen_.option(option).name + " = " +
+                           optionen_.text(option));
     } else if (wort == "position") {
         position(zeile);
     } else if (wort == "go") {
