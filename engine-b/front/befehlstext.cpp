@@ -26,9 +26,11 @@ bool leseZahl(const char* p, std::int64_t& wert) {
     if (*p < '0' || *p > '9') return false;
     constexpr std::uint64_t Grenze = std::uint64_t(std::numeric_limits<std::int64_t>::max());
     std::uint64_t betrag = 0;
+    // Past the 64-bit range the value stays saturated; the remaining digits are still consumed.
     for (; *p >= '0' && *p <= '9'; ++p) {
-        betrag = betrag * 10 + std::uint64_t(*p - '0');
-        if (betrag > Grenze) betrag = Grenze + 1;  // saturate, then clamp below
+        const std::uint64_t ziffer = std::uint64_t(*p - '0');
+        if (betrag > Grenze) continue;
+        betrag = betrag > (Grenze - ziffer) / 10 ? Grenze + 1 : betrag * 10 + ziffer;
     }
     if (negativ)
         wert = betrag > Grenze ? std::numeric_limits<std::int64_t>::min() : -std::int64_t(betrag);
