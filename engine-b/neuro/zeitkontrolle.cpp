@@ -32,8 +32,10 @@ void Zeitkontrolle_t::zuteilen(const GoParameter_t& p) {
         return;
     }
     const double n = (p.zuegeBisKontrolle >= 1 && p.zuegeBisKontrolle <= 99) ? p.zuegeBisKontrolle : 99;
-    const double l = double(std::max<std::int64_t>(std::min(p.restzeit, UnbegrenzteZeit) - 200, 50));
-    const double m = double(std::max<std::int64_t>(std::min(p.inkrement, UnbegrenzteZeit) - 100, 0));
+    // Clocks beyond any real game are clamped first, so the arithmetic cannot overflow.
+    const auto begrenzt = [](std::int64_t t) { return std::clamp(t, -UnbegrenzteZeit, UnbegrenzteZeit); };
+    const double l = double(std::max<std::int64_t>(begrenzt(p.restzeit) - 200, 50));
+    const double m = double(std::max<std::int64_t>(begrenzt(p.inkrement) - 100, 0));
     const double o = 55 * std::tanh(1.05 * n / 55) + 0.5;
     const double v = std::pow(1.6, 1 - o);
     double a = m + l / o;

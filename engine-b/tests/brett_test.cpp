@@ -35,11 +35,6 @@ Stellungsinfo_t infoVon(const Stellung_t& st) {
     return info;
 }
 
-std::uint64_t perftVon(const std::string& fen, int tiefe) {
-    Stellung_t st = ausFen(fen);
-    return perft(nullptr, st, infoVon(st), tiefe);
-}
-
 // Plays a legal move given as text and checks it was legal.
 void spiele(Stellung_t& st, Stellungsinfo_t& info, const char* text) {
     ASSERT_TRUE(macheSpielzug(st, info, textZuZug(st, text))) << text;
@@ -291,10 +286,12 @@ TEST_F(Brett, GeneratorsForQuiescence) {
             nimmZurueck(r);
             const bool schlaegt = (ziele & bit(zielFeld(z))) || zugArt(z) == EnPassant;
             const bool umwandlung = zugArt(z) >= UmwSpringer && zugArt(z) <= UmwDame;
-            if ((schlaegt && !umwandlung) || zugArt(z) == UmwDame)
+            if ((schlaegt && !umwandlung) || zugArt(z) == UmwDame) {
                 EXPECT_NE(std::find(schlag, schlagEnde, *p), schlagEnde) << schreibeFen(st) << " " << zugText(st, z);
-            if (gibtSchach && zugArt(z) != Rochade && !umwandlung)
+            }
+            if (gibtSchach && zugArt(z) != Rochade && !umwandlung) {
                 EXPECT_NE(std::find(mitSchach, schachEnde, *p), schachEnde) << schreibeFen(st) << " " << zugText(st, z);
+            }
         }
     }
 }

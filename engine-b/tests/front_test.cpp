@@ -174,4 +174,9 @@ TEST(Zeitkontrolle, AllocationFromGo) {
     z.zuteilen(p);  // no overflow for huge clocks
     EXPECT_GT(z.zielzeit, 0);
     EXPECT_GT(z.hartzeit, 0);
+    p.restzeit = std::numeric_limits<std::int64_t>::min();
+    p.inkrement = std::numeric_limits<std::int64_t>::min();
+    z.zuteilen(p);
+    EXPECT_GT(z.hartzeit, 0) << "a negative clock still leaves the minimum";
+    EXPECT_LE(z.hartzeit, 50);
 }
