@@ -36,7 +36,6 @@ public:
 
 protected:
     std::atomic<bool> stumm_{false};
-    std::uint8_t flags_ = 0;
 
 private:
     std::mutex zeilenSperre_;

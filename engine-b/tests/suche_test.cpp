@@ -128,13 +128,20 @@ TEST(Suchlauf, EndOfInputBeforeAnyCommand) {
     EXPECT_EQ(p.waitExit(), 0);
 }
 
-TEST(Sucher, JobHandshakeInProcess) {
-    initialisiereBrett();
-    Optionen_t optionen(LeereOptionstabelle);
+// What a search job needs, for driving a searcher in-process.
+class Sucher : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initialisiereBrett();
+        setzeGrundstellungMitHistorie(st);
+    }
+    Optionen_t optionen{LeereOptionstabelle};
     Zeitkontrolle_t zeit;
     TestAusgabe_t ausgabe;
     Stellung_t st;
-    setzeGrundstellungMitHistorie(st);
+};
+
+TEST_F(Sucher, JobHandshakeInProcess) {
     SucheZufall_t sucher;
     for (int i = 0; i < 200; ++i) {
         sucher.go(nullptr, nullptr, i % 3 == 0 ? SucheMitPonder : 0u, st, &optionen, &zeit, &ausgabe);
@@ -151,13 +158,7 @@ TEST(Sucher, JobHandshakeInProcess) {
     EXPECT_EQ(zugText(st, ausgabe.besterZug()), "g1f3");
 }
 
-TEST(Sucher, DestroyedWhilePondering) {
-    initialisiereBrett();
-    Optionen_t optionen(LeereOptionstabelle);
-    Zeitkontrolle_t zeit;
-    TestAusgabe_t ausgabe;
-    Stellung_t st;
-    setzeGrundstellungMitHistorie(st);
+TEST_F(Sucher, DestroyedWhilePondering) {
     auto sucher = std::make_unique<SucheZufall_t>();
     sucher->go(nullptr, nullptr, SucheMitPonder, st, &optionen, &zeit, &ausgabe);
     sucher.reset();  // must not hang
