@@ -1,0 +1,63 @@
+#include "board/perft.h"
+
+#include "board/attacks.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
+
+namespace varnok {
+
+namespace {
+
+// stack[0] is the position searched; children go into the following slots.
+std::uint64_t countLeaves(Position* stack, int depth) {
+    const Position& pos = stack[0];
+    Position& child = stack[1];
+    const Color us = pos.sideToMove();
+    MoveEntry list[MaxMoves];
+    const int count = generateAll(pos, list);
+    std::uint64_t leaves = 0;
+    // The last ply is counted without making the moves: only their legality matters.
+    if (depth == 1) {
+        for (int i = 0; i < count; ++i) {
+            const Move m = entryMove(list[i]);
+            if (kindOf(m) == Castling) {
+                makeMove(pos, child, m);
+                leaves += !isKingAttackedFast(child, us);
+            } else {
+                leaves += !leavesKingAttacked(pos, m);
+            }
+        }
+        return leaves;
+    }
+    for (int i = 0; i < count; ++i) {
+        makeMove(pos, child, entryMove(list[i]));
+        if (isKingAttackedFast(child, us)) continue;
+        leaves += countLeaves(stack + 1, depth - 1);
+    }
+    return leaves;
+}
+
+}  // namespace
+
+std::vector<PerftCount> perftDivide(const Position& root, int depth) {
+    Position stack[MaxPerftDepth + 1];
+    const Color us = root.sideToMove();
+    MoveEntry list[MaxMoves];
+    const int count = generateAll(root, list);
+    std::vector<PerftCount> result;
+    for (int i = 0; i < count; ++i) {
+        const Move m = entryMove(list[i]);
+        makeMove(root, stack[0], m);
+        if (isKingAttackedFast(stack[0], us)) continue;
+        result.push_back({m, depth == 1 ? 1 : countLeaves(stack, depth - 1)});
+    }
+    return result;
+}
+
+std::uint64_t perft(const Position& root, int depth) {
+    std::uint64_t total = 0;
+    for (const PerftCount& c : perftDivide(root, depth)) total += c.leaves;
+    return total;
+}
+
+}  // namespace varnok

@@ -1,0 +1,83 @@
+#include "front/input_queue.h"
+
+#include <cstdio>
+#include <thread>
+
+namespace varnok {
+
+InputQueue inputQueue;
+InputSignal inputSignal;
+
+namespace {
+
+std::thread inputThread;
+
+enum class ReadResult { Line, TooLong, EndOfInput };
+
+// Reads one line without its line feed, keeping at most MaxLineLength bytes.
+ReadResult readLine(std::string& line) {
+    line.clear();
+    bool tooLong = false;
+    for (;;) {
+        const int ch = std::getchar();
+        if (ch == EOF) return line.empty() && !tooLong ? ReadResult::EndOfInput : ReadResult::Line;
+        if (ch == '\n') return tooLong ? ReadResult::TooLong : ReadResult::Line;
+        if (line.size() < MaxLineLength) line += char(ch);
+        else tooLong = true;
+    }
+}
+
+void readInput() {
+    std::string line;
+    for (;;) {
+        const ReadResult result = readLine(line);
+        if (result == ReadResult::EndOfInput) line = "quit";
+        else if (result == ReadResult::TooLong || line.empty()) continue;
+        const bool quitting = line.compare(0, 4, "quit") == 0;
+        inputQueue.push(line);
+        inputSignal.raise();
+        if (quitting) return;
+    }
+}
+
+}  // namespace
+
+void InputQueue::push(std::string line) {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(std::move(line));
+}
+
+std::optional<std::string> InputQueue::pop() {
+    std::lock_guard lock(mutex_);
+    if (lines_.empty()) return std::nullopt;
+    std::string line = std::move(lines_.front());
+    lines_.pop_front();
+    return line;
+}
+
+bool InputQueue::empty() {
+    std::lock_guard lock(mutex_);
+    return lines_.empty();
+}
+
+void InputSignal::raise() {
+    {
+        std::lock_guard lock(mutex_);
+        available_ = true;
+    }
+    condition_.notify_one();
+}
+
+void InputSignal::waitAndClear() {
+    std::unique_lock lock(mutex_);
+    condition_.wait(lock, [this] { return available_; });
+    available_ = false;
+}
+
+void startInputThread() { inputThread = std::thread(readInput); }
+
+void joinInputThread() {
+    if (inputThread.joinable()) inputThread.join();
+}
+
+}  // namespace varnok

@@ -1,0 +1,22 @@
+// The UCI command handler. The idle main loop calls it whenever input is
+// waiting, and a running search will call it from its input poll, so every
+// call handles at most one queued line.
+#pragma once
+
+#include <atomic>
+
+namespace varnok {
+
+// Set once "quit" has been taken from the queue; the next handler call ends the process.
+extern std::atomic<bool> quitRequested;
+
+void handleCommand();
+
+// The UCI mode's main loop: waits while no input is queued, then hands one
+// line at a time to the handler. Never returns; the handler ends the process.
+[[noreturn]] void runCommandLoop();
+
+// Ends the process at once with `status`, after flushing the output streams.
+[[noreturn]] void endProcess(int status);
+
+}  // namespace varnok
