@@ -1,6 +1,7 @@
 #include "uci_interface.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
