@@ -54,10 +54,20 @@ void pruefe(const std::string& datei, bool auchKQkq) {
             for (auto [tiefe, anzahl] : fall.counts) {
                 if (anzahl > PERFT_LIMIT) break;
                 if (anzahl <= PERFT_UNTERGRENZE) continue;
-                h.send("perft depth " + std::to_string(tiefe));
-                auto zeile = h.waitForPrefix("info depth", std::chrono::minutes(10));
+                // Divide at depth 2: its move lines add up to the total it prints.
+                const bool divide = tiefe == 2;
+                h.send("perft depth " + std::to_string(tiefe) + (divide ? " divide" : ""));
+                std::vector<std::string> gesehen;
+                auto zeile = h.waitForPrefix("info depth", std::chrono::minutes(10), &gesehen);
                 ASSERT_TRUE(zeile) << fen;
                 EXPECT_EQ(zeile->substr(zeile->rfind(' ') + 1), std::to_string(anzahl)) << fen << " depth " << tiefe;
+                if (divide) {
+                    std::uint64_t summe = 0;
+                    for (std::size_t i = 0; i + 1 < gesehen.size(); ++i)
+                        summe += std::stoull(gesehen[i].substr(gesehen[i].rfind(' ') + 1));
+                    EXPECT_EQ(summe, anzahl) << fen;
+                    EXPECT_EQ(gesehen.size(), fall.counts[0].second + 1) << "one line per root move";
+                }
                 ++geprueft;
             }
         }
