@@ -154,7 +154,8 @@ template <int Us>
 ZugEintrag_t* schlagzuege(const Stellung_t& st, Bitboard belegt, Bitboard ziele, ZugEintrag_t* l) {
     const Seite_t& s = st.seite[Us];
     ziele &= st.seite[Us ^ 1].alle;
-    l = bauernzuege<Us>(st, belegt, 0, ziele, ~Bitboard(0) & ~(st.seite[Us ^ 1].alle & ~ziele), true, true, l);
+    // Promotions: every push onto the last rank, captures there only of targets.
+    l = bauernzuege<Us>(st, belegt, 0, ziele, ~(st.seite[Us ^ 1].alle & ~ziele), true, true, l);
     l = figurenzuege(s, belegt, ziele, l);
     const int k = s.felder[Koenig][0];
     for (Bitboard b = KoenigAngriffe[k] & ziele; b;) l = fuegeHinzu(l, k, nimmErstesBit(b), Koenig);
