@@ -103,7 +103,7 @@ void pieceLoop(const Position& pos, SideState (&side)[ColorCount]) {
     }
 
     const Bitboard allPawns = ourPawns | theirPawns;
-    const bool bishopPair = Bits::count(pos.pieces(Us, Bishop)) > 1;
+    const bool severalBishops = Bits::count(pos.pieces(Us, Bishop)) > 1;
     constexpr Bitboard TheirHalf = Them == White ? 0x00000000FFFFFFFFULL : 0xFFFFFFFF00000000ULL;
     const Bitboard watchingKnights = pos.pieces(Them, Knight) & TheirHalf;
     for (Bitboard b = pos.pieces(Us, Bishop); b; ++pieces) {
@@ -116,7 +116,7 @@ void pieceLoop(const Position& pos, SideState (&side)[ColorCount]) {
         const TaperedScore sameColourPawns = w.bishopOwnPawnSameColour * (Bits::count(ourPawns & sameColour) - 2);
         score += sameColourPawns;
         score += w.bishopOwnPawnOtherColour * (Bits::count(ourPawns & ~sameColour) - 2);
-        if (bishopPair && !(pos.pieces(Them, Bishop) & sameColour)) score += sameColourPawns;
+        if (severalBishops && !(pos.pieces(Them, Bishop) & sameColour)) score += sameColourPawns;
         if (attacks & kingZone) units += BishopAttackUnits;
         units += BishopCheckUnits * Bits::count(attacks & checkArea & bishopChecks);
         const Bitboard threeRanksAway = (s + 24 < 64 ? squareBB(s + 24) : 0) | (s >= 24 ? squareBB(s - 24) : 0);
