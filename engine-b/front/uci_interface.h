@@ -39,6 +39,7 @@ private:
     Ausgabe_t& ausgabe_;
     std::atomic<bool>& beenden_;
     bool debug_ = false;
+    bool letzterZugSchlag_ = false;  // the last move of the "position" command captured
 };
 
 }  // namespace halveric
