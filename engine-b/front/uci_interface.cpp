@@ -8,12 +8,14 @@
 
 #include "ausgabe.h"
 #include "befehlstext.h"
+#include "zeitbefehl.h"
 #include "board/angriffe.h"
 #include "board/perft.h"
 #include "board/spielende.h"
 #include "board/zugtext.h"
 #include "neuro/iterationsstatistik.h"
 #include "neuro/zeitkontrolle.h"
+#include "neuro/zeitnetz_trainer.h"
 #include "search/sucher.h"
 
 namespace halveric {
@@ -53,6 +55,8 @@ UciInterface_t::UciInterface_t(Sucher_t& sucher, const Option_t* tabelle, Zeitko
     berechneInfo(stellung_, info_);
 }
 
+UciInterface_t::~UciInterface_t() = default;
+
 void UciInterface_t::befehl(const char* zeile) {
     const std::string wort = erstesWort(zeile);
     if (wort == "debug") {
@@ -77,7 +81,9 @@ void UciInterface_t::befehl(const char* zeile) {
         quit();
     } else if (wort == "perft") {
         perft(zeile);
-    } else if (wort == "book" || wort == "time") {
+    } else if (wort == "time") {
+        zeitBefehl(trainer_, zeile);
+    } else if (wort == "book") {
         ausgabe_.zeile("info string '" + wort + "' is not available in this build");
     }
     // "ucinewgame" needs nothing; unknown commands are ignored.
