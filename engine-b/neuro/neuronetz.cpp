@@ -11,9 +11,10 @@ namespace halveric {
 
 namespace {
 
-// A file may declare at most this many nodes in a layer; more is taken as a
+// A file may declare at most this many layers and nodes; more is taken as a
 // broken file rather than an allocation to attempt.
-constexpr int HoechsteSchichtGroesse = 100000;
+constexpr int HoechsteSchichtenzahl = 1000;
+constexpr int HoechsteKnotenzahl = 1000000;
 constexpr int StrukturZahlenJeZeile = 30;
 
 // Uniform in [unten, oben], from the process-wide generator.
@@ -25,6 +26,7 @@ double zufallsfaktor(double unten, double oben) {
 
 void NeuroNetz_t::leere() {
     schichten_ = 0;
+    knotenzahl_ = 0;
     struktur_.clear();
     eingabe_.clear();
     innen_.clear();
@@ -34,7 +36,7 @@ void NeuroNetz_t::leere() {
 
 bool NeuroNetz_t::beginne(int schichten) {
     leere();
-    if (schichten < 3) return false;
+    if (schichten < 3 || schichten > HoechsteSchichtenzahl) return false;
     schichten_ = schichten;
     innen_.resize(std::size_t(schichten - 2));
     struktur_.push_back(schichten);
@@ -43,13 +45,15 @@ bool NeuroNetz_t::beginne(int schichten) {
 
 bool NeuroNetz_t::fuegeSchichtHinzu(int index, int anzahl) {
     const int erwartet = int(struktur_.size() - 1) / 2;  // layers come in order
-    if (schichten_ == 0 || index != erwartet || index >= schichten_ || anzahl < 1 || anzahl > HoechsteSchichtGroesse)
+    const bool ausgabeSchicht = index == schichten_ - 1;
+    if (schichten_ == 0 || index != erwartet || index >= schichten_ || anzahl < 1 ||
+        anzahl > HoechsteKnotenzahl - knotenzahl_ || (ausgabeSchicht && anzahl != 1))
         return false;
+    knotenzahl_ += anzahl;
     if (index == 0) {
         for (int i = 0; i <= anzahl; ++i) eingabe_.push_back(std::make_unique<KnotenEingabe_t>());
         eingabe_.back()->ausgabe = 1.0;  // the bias node
-    } else if (index == schichten_ - 1) {
-        if (anzahl != 1) return false;
+    } else if (ausgabeSchicht) {
         ausgabe_ = std::make_unique<KnotenAusgabe_t>();
     } else {
         for (int i = 0; i < anzahl; ++i) innen_[std::size_t(index - 1)].push_back(std::make_unique<KnotenInnen_t>());

@@ -2,18 +2,22 @@
 // the time network's inputs, the factor f and the log records; before each
 // further iteration it says whether to start it.
 //
-// How the search uses it (one object per searcher, kept across searches):
+// How the search uses it (one object per searcher, kept across searches;
+// `knoten` is always the search's node count since "go", all threads together):
 //
-//   beginne(wurzel, zeit)                      once per search, before iteration 0
+//   entscheidung.beginne(wurzel, zeit);                 before iteration 0
 //   for i = 0, 1, ...:
-//       if i > 0: weiter = weiter(zeit, knoten)     (remember it for "ponderhit")
-//                 stop unless weiter or pondering
-//       ... root search; zeit.hartesEnde(knoten) at nodes, zeit.weichesEnde(knoten) after root moves ...
-//       if stopped: break
-//       iterationBeendet(statistik, knoten)        statistik: the search's fields filled in
-//   schreibeLog(optionen.text(OptTimeLogfile))  after the last iteration
+//       if i > 0:                                      (after the one-move and depth-limit tests)
+//           weiter = entscheidung.weiter(zeit, knoten);  kept for "ponderhit"
+//           if (!weiter && !pondering) break;
+//       root search; at nodes, once a best move exists: zeit.hartesEnde(knoten) -> stop;
+//                    after each root move, unless pondering: zeit.weichesEnde(knoten) -> end the iteration
+//       if stopped: break;
+//       fill in an IterationsStatistik_t (its search fields) and call
+//       entscheidung.iterationBeendet(statistik, knoten);
+//   entscheidung.schreibeLog(optionen.text(OptTimeLogfile));
 //
-// `knoten` is always the search's node counter since "go" (all threads).
+//   "ponderhit": stop at once when a best move exists and (!weiter || zeit.weichesEnde(knoten)).
 #pragma once
 
 #include <cstdint>

@@ -19,6 +19,7 @@ public:
     // A fully connected network with `innen` hidden nodes and every weight 0.
     explicit Zeitnetz_t(int innen);
 
+    using NeuroNetz_t::bewerte;
     double bewerte(const Merkmale_t& m) { return NeuroNetz_t::bewerte(m.data()); }
 };
 

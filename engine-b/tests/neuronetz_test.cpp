@@ -165,6 +165,8 @@ TEST(NeuroNetz, BrokenTextsAreRejected) {
         "15 3 0 1 2 1 1 1 0 0 1 0 1 0 2 0\n0.5\n0.5 0.5\n0.5",  // layers out of order
         "14 3 0 1 1 1 2 1 0 0 1 0 1 0 2\n0.5\n0.5 0.5\n0.5",    // a connection cut short
         "15 3 0 1 1 1 2 1 0 0 1 x 1 0 2 0\n0.5\n0.5 0.5\n0.5",  // not a number
+        "7 3 0 999999 1 1 2 1\n",                            // more nodes than any real network
+        "2003 1001 0 1\n",                                   // more layers than any real network
     };
     for (const char* t : kaputt) {
         EXPECT_FALSE(lies(netz, t)) << t;
