@@ -25,7 +25,7 @@ struct Schluesselwort {
 };
 
 constexpr Schluesselwort Schluesselwoerter[] = {
-    {" delete", Wort::Loeschen}, {" init", Wort::Neu},   {" add ", Wort::Hinzufuegen},
+    {" delete", Wort::Loeschen}, {" init", Wort::Neu},    {" add ", Wort::Hinzufuegen},
     {" learn", Wort::Lernen},    {" read ", Wort::Lesen}, {" write ", Wort::Schreiben},
 };
 
@@ -53,7 +53,14 @@ std::string dateiname(const char* rest) {
     return name;
 }
 
-void meldung(const char* text, const std::string& name = {}) { std::fprintf(stderr, "info string %s%s\n", text, name.c_str()); }
+void meldung(const char* text, const std::string& name = {}) {
+    std::fprintf(stderr, "info string %s%s\n", text, name.c_str());
+}
+
+ZeitnetzTrainer_t& trainerDa(std::unique_ptr<ZeitnetzTrainer_t>& trainer) {
+    if (!trainer) trainer = std::make_unique<ZeitnetzTrainer_t>();
+    return *trainer;
+}
 
 int zahlOder(const char* rest, int vorgabe) {
     std::int32_t zahl;
@@ -65,46 +72,32 @@ int zahlOder(const char* rest, int vorgabe) {
 void zeitBefehl(std::unique_ptr<ZeitnetzTrainer_t>& trainer, const char* zeile) {
     const char* rest = nullptr;
     switch (findeWort(zeile, rest)) {
-    case Wort::Loeschen:
-        trainer.reset();
-        break;
-    case Wort::Neu: {
-        const int innen = std::min(zahlOder(rest, Zeitnetz_t::VorgabeInnen), HoechsteInnen);
-        if (trainer)
-            trainer->neuesNetz(innen);
-        else
-            trainer = std::make_unique<ZeitnetzTrainer_t>(innen);
-        break;
-    }
-    case Wort::Hinzufuegen: {
-        if (!trainer) trainer = std::make_unique<ZeitnetzTrainer_t>();
-        const std::string name = dateiname(rest);
-        if (!trainer->fuegeHinzu(name)) meldung("file not found: ", name);
-        break;
-    }
-    case Wort::Lernen:
-        if (!trainer || trainer->anzahlBeispiele() == 0) {
-            meldung("nothing to learn");
-        } else {
-            char text[64];
-            std::snprintf(text, sizeof text, "Mittlerer Fehler %g", trainer->lerne(zahlOder(rest, VorgabeEpochen)));
-            meldung(text);
-        }
-        break;
-    case Wort::Lesen: {
-        if (!trainer) trainer = std::make_unique<ZeitnetzTrainer_t>();
-        const std::string name = dateiname(rest);
-        if (!trainer->lies(name)) meldung("error reading file: ", name);
-        break;
-    }
-    case Wort::Schreiben:
-        if (trainer) {
-            const std::string name = dateiname(rest);
-            if (!trainer->schreibe(name)) meldung("error writing file: ", name);
-        }
-        break;
-    case Wort::Keins:
-        break;
+        case Wort::Loeschen:
+            trainer.reset();
+            break;
+        case Wort::Neu:
+            trainerDa(trainer).neuesNetz(std::min(zahlOder(rest, Zeitnetz_t::VorgabeInnen), HoechsteInnen));
+            break;
+        case Wort::Hinzufuegen:
+            if (!trainerDa(trainer).fuegeHinzu(dateiname(rest))) meldung("file not found: ", dateiname(rest));
+            break;
+        case Wort::Lernen:
+            if (!trainer || trainer->anzahlBeispiele() == 0) {
+                meldung("nothing to learn");
+            } else {
+                char text[64];
+                std::snprintf(text, sizeof text, "Mittlerer Fehler %g", trainer->lerne(zahlOder(rest, VorgabeEpochen)));
+                meldung(text);
+            }
+            break;
+        case Wort::Lesen:
+            if (!trainerDa(trainer).lies(dateiname(rest))) meldung("error reading file: ", dateiname(rest));
+            break;
+        case Wort::Schreiben:
+            if (trainer && !trainer->schreibe(dateiname(rest))) meldung("error writing file: ", dateiname(rest));
+            break;
+        case Wort::Keins:
+            break;
     }
 }
 

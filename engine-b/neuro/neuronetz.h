@@ -102,8 +102,8 @@ private:
     }
 
     int schichten_ = 0;
-    int knotenzahl_ = 0;  // declared nodes of all layers
-    std::vector<std::int32_t> struktur_;  // the structure integers of the text format
+    int knotenzahl_ = 0;                                     // declared nodes of all layers
+    std::vector<std::int32_t> struktur_;                     // the structure integers of the text format
     std::vector<std::unique_ptr<KnotenEingabe_t>> eingabe_;  // the bias node last
     std::vector<std::vector<std::unique_ptr<KnotenInnen_t>>> innen_;
     std::unique_ptr<KnotenAusgabe_t> ausgabe_;

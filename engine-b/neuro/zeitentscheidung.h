@@ -37,8 +37,8 @@ public:
     static constexpr double StartFaktor = 0.08;
     static constexpr double EroeffnungsZuschlag = 0.07;  // more than 30 pieces on the board
     static constexpr double KleinsterFaktor = 0.02;
-    static constexpr std::int64_t KnotenFuerNetz = 5000;   // up to this many nodes f stays StartFaktor
-    static constexpr std::int64_t KnotenFuerLog = 30000;   // fewer nodes make no log record
+    static constexpr std::int64_t KnotenFuerNetz = 5000;  // up to this many nodes f stays StartFaktor
+    static constexpr std::int64_t KnotenFuerLog = 30000;  // fewer nodes make no log record
 
     // Starts a search of `wurzel`; the time control gives the node-clock mode
     // and whether the root was reached by a capture.

@@ -51,7 +51,8 @@ TEST(NeuroNetz, BuiltInTimeNetworkReadsBack) {
     ASSERT_EQ(anzahl, 347);
     std::vector<int> struktur(static_cast<std::size_t>(anzahl));
     for (int& zahl : struktur) geschrieben >> zahl;
-    EXPECT_EQ(std::vector<int>(struktur.begin(), struktur.begin() + 11), (std::vector<int>{3, 0, 16, 1, 5, 2, 1, 0, 0, 1, 0}));
+    EXPECT_EQ(std::vector<int>(struktur.begin(), struktur.begin() + 11),
+              (std::vector<int>{3, 0, 16, 1, 5, 2, 1, 0, 0, 1, 0}));
     EXPECT_EQ(std::vector<int>(struktur.end() - 4, struktur.end()), (std::vector<int>{1, 4, 2, 0}));
     std::vector<double> gewichte;
     for (double w; geschrieben >> w;) gewichte.push_back(w);
@@ -157,16 +158,16 @@ TEST(NeuroNetz, BrokenTextsAreRejected) {
     ASSERT_TRUE(lies(netz, gut));
     const char* kaputt[] = {
         "",
-        "5 2 0 1 1 1\n0.5\n",                                  // fewer than 3 layers
-        "15 3 0 1 1 1 2 1 0 0 1 0 1 0 2 0\n0.5\n0.5 0.5\n",    // a weight missing
+        "5 2 0 1 1 1\n0.5\n",                                   // fewer than 3 layers
+        "15 3 0 1 1 1 2 1 0 0 1 0 1 0 2 0\n0.5\n0.5 0.5\n",     // a weight missing
         "15 3 0 1 1 1 2 2 0 0 1 0 1 0 2 0\n0.5\n0.5 0.5\n0.5",  // two output nodes
         "15 3 0 1 1 1 2 1 1 0 0 0 1 0 2 0\n0.5\n0.5 0.5\n0.5",  // a connection backwards
         "15 3 0 1 1 1 2 1 0 1 1 0 1 0 2 0\n0.5\n0.5 0.5\n0.5",  // from the bias node by number
         "15 3 0 1 2 1 1 1 0 0 1 0 1 0 2 0\n0.5\n0.5 0.5\n0.5",  // layers out of order
         "14 3 0 1 1 1 2 1 0 0 1 0 1 0 2\n0.5\n0.5 0.5\n0.5",    // a connection cut short
         "15 3 0 1 1 1 2 1 0 0 1 x 1 0 2 0\n0.5\n0.5 0.5\n0.5",  // not a number
-        "7 3 0 999999 1 1 2 1\n",                            // more nodes than any real network
-        "2003 1001 0 1\n",                                   // more layers than any real network
+        "7 3 0 999999 1 1 2 1\n",                               // more nodes than any real network
+        "2003 1001 0 1\n",                                      // more layers than any real network
     };
     for (const char* t : kaputt) {
         EXPECT_FALSE(lies(netz, t)) << t;

@@ -11,6 +11,7 @@
 
 #include "engine_process.h"
 #include "search/sucherwahl.h"
+#include "temp_ordner.h"
 
 using namespace std::chrono_literals;
 using protocol::EngineProcess;
@@ -20,15 +21,9 @@ namespace {
 
 class ZeitImProgramm : public ::testing::Test {
 protected:
-    ZeitImProgramm() {
-        std::string vorlage = (fs::temp_directory_path() / "halveric_zeitprotokoll_XXXXXX").string();
-        ordner_ = mkdtemp(vorlage.data());
-    }
-    ~ZeitImProgramm() override { fs::remove_all(ordner_); }
-
     // halveric in the temporary directory, after the "uci" handshake.
     std::unique_ptr<EngineProcess> starte() {
-        auto p = std::make_unique<EngineProcess>(ENGINE_PATH, std::vector<std::string>{}, ordner_.string());
+        auto p = std::make_unique<EngineProcess>(ENGINE_PATH, std::vector<std::string>{}, ordner_.pfad.string());
         p->send("uci");
         EXPECT_TRUE(p->waitForLine("uciok"));
         return p;
@@ -52,19 +47,20 @@ protected:
 
     std::vector<std::string> dateien() const {
         std::vector<std::string> namen;
-        for (const auto& eintrag : fs::directory_iterator(ordner_)) namen.push_back(eintrag.path().filename().string());
+        for (const auto& eintrag : fs::directory_iterator(ordner_.pfad))
+            namen.push_back(eintrag.path().filename().string());
         return namen;
     }
 
-    fs::path ordner_;
+    TempOrdner ordner_;
 };
 
 }  // namespace
 
 TEST_F(ZeitImProgramm, TrainingCommands) {
     // Two records of a time log: 16 inputs, the factor, the target.
-    std::ofstream(ordner_ / "zeit.log") << "1 0 0 1 1 0 0 0 0 0.5 0.5 0.3 0.4 0.1 0.05 0.2 0.08 1\n"
-                                           "0 0 0 1 1 0 0 0 0 0.5 0 0.3 0.9 0.05 0.01 0 0.08 0\n";
+    std::ofstream(ordner_.pfad / "zeit.log") << "1 0 0 1 1 0 0 0 0 0.5 0.5 0.3 0.4 0.1 0.05 0.2 0.08 1\n"
+                                                "0 0 0 1 1 0 0 0 0 0.5 0 0.3 0.9 0.05 0.01 0 0.08 0\n";
     auto p = starte();
     befehle(*p, {"time learn"});
     EXPECT_EQ(meldungen(*p), std::vector<std::string>{"info string nothing to learn"});
@@ -77,7 +73,7 @@ TEST_F(ZeitImProgramm, TrainingCommands) {
     EXPECT_EQ(zeilen[2].rfind("info string Mittlerer Fehler ", 0), 0u) << zeilen[2];
     EXPECT_EQ(zeilen[3], "info string nothing to learn") << "delete dropped the samples";
 
-    std::ifstream netz(ordner_ / "netz.txt");
+    std::ifstream netz(ordner_.pfad / "netz.txt");
     int strukturZahlen = 0;
     netz >> strukturZahlen;
     EXPECT_EQ(strukturZahlen, 347) << "16 inputs, 5 hidden nodes, 1 output";
@@ -101,7 +97,7 @@ TEST_F(ZeitImProgramm, TimeLogfile) {
     p->send("quit");
     EXPECT_EQ(p->waitExit(), 0);
     ASSERT_EQ(dateien(), std::vector<std::string>{"zeit.log"});
-    std::ifstream log(ordner_ / "zeit.log");
+    std::ifstream log(ordner_.pfad / "zeit.log");
     int saetze = 0;
     for (std::string z; std::getline(log, z); ++saetze) {
         std::istringstream zahlen(z);

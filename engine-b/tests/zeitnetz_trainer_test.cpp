@@ -11,6 +11,7 @@
 
 #include "front/zeitbefehl.h"
 #include "neuro/zeitnetz_trainer.h"
+#include "temp_ordner.h"
 
 using namespace halveric;
 namespace fs = std::filesystem;
@@ -19,13 +20,7 @@ namespace {
 
 class Zeitbefehle : public ::testing::Test {
 protected:
-    Zeitbefehle() {
-        std::string vorlage = (fs::temp_directory_path() / "halveric_trainer_XXXXXX").string();
-        ordner_ = mkdtemp(vorlage.data());
-    }
-    ~Zeitbefehle() override { fs::remove_all(ordner_); }
-
-    std::string datei(const std::string& name) const { return (ordner_ / name).string(); }
+    std::string datei(const std::string& name) const { return ordner_.datei(name); }
 
     // Runs one command line; returns what it wrote to standard error.
     std::string befehl(const std::string& zeile) {
@@ -54,7 +49,7 @@ protected:
         return datei(name);
     }
 
-    fs::path ordner_;
+    TempOrdner ordner_;
     std::unique_ptr<ZeitnetzTrainer_t> trainer_;
 };
 
@@ -80,7 +75,8 @@ TEST_F(Zeitbefehle, FileErrorsAreReported) {
 
     // A file that is not a network of 16 inputs is refused and the network stays.
     std::ofstream(datei("klein.net")) << "15 3 0 1 1 1 2 1 0 0 1 0 1 0 2 0\n0.5\n0.5 0.5\n0.5\n";
-    EXPECT_EQ(befehl("time read " + datei("klein.net")), "info string error reading file: " + datei("klein.net") + "\n");
+    EXPECT_EQ(befehl("time read " + datei("klein.net")),
+              "info string error reading file: " + datei("klein.net") + "\n");
     EXPECT_EQ(trainer_->netz().anzahlEingaben(), 16);
 }
 

@@ -13,28 +13,16 @@
 
 #include "board/stellung.h"
 #include "board/zugtext.h"
-#include "front/zeitbefehl.h"
 #include "neuro/iterationsstatistik.h"
 #include "neuro/zeitentscheidung.h"
 #include "neuro/zeitkontrolle.h"
 #include "neuro/zeitlog.h"
-#include "neuro/zeitnetz_trainer.h"
+#include "temp_ordner.h"
 
 using namespace halveric;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fresh directory under the system's temporary folder, removed afterwards.
-struct TempOrdner {
-    fs::path pfad;
-    TempOrdner() {
-        std::string vorlage = (fs::temp_directory_path() / "halveric_zeit_XXXXXX").string();
-        pfad = mkdtemp(vorlage.data());
-    }
-    ~TempOrdner() { fs::remove_all(pfad); }
-    std::string datei(const std::string& name) const { return (pfad / name).string(); }
-};
 
 std::vector<std::string> zeilen(const std::string& datei) {
     std::ifstream ein(datei);
@@ -82,13 +70,13 @@ TEST(Zeitkontrolle, ClockAllocationValues) {
         std::int64_t a, b, h;
     };
     const Fall faelle[] = {
-        {60200, 0, 0, 1131, 4524, 8571},        // no moves to go: 99
-        {60200, 0, 100, 1131, 4524, 8571},      // out of range: 99
-        {60200, 0, -5, 1131, 4524, 8571},       // out of range: 99
-        {100, 0, 0, 0, 3, 7},                   // l = 50
-        {10200, 2100, 0, 2188, 7000, 9428},     // m = 2000
-        {300000, 0, 40, 8356, 29980, 42828},    // B capped at H / 1.2
-        {10200, 0, 1, 3353, 6706, 8047},        // one move to go
+        {60200, 0, 0, 1131, 4524, 8571},      // no moves to go: 99
+        {60200, 0, 100, 1131, 4524, 8571},    // out of range: 99
+        {60200, 0, -5, 1131, 4524, 8571},     // out of range: 99
+        {100, 0, 0, 0, 3, 7},                 // l = 50
+        {10200, 2100, 0, 2188, 7000, 9428},   // m = 2000
+        {300000, 0, 40, 8356, 29980, 42828},  // B capped at H / 1.2
+        {10200, 0, 1, 3353, 6706, 8047},      // one move to go
         {10000000, 0, 4, 1225097, 2450195, 2940234},
     };
     for (const Fall& f : faelle) {
@@ -196,7 +184,8 @@ TEST(Merkmale, FromHandMadeRecords) {
     const Merkmale_t m = berechneMerkmale(c, p);
     const double w400 = 1 / (1 + std::pow(10.0, -0.11));
     const Merkmale_t erwartet = {1, 0, 1, 1, 0, 1, 0, 1, 0, 0.5, 1.5, 0.25, 0.5, 0.2, 0.1, 15 * (w400 - 0.5)};
-    for (int i = 0; i < AnzahlMerkmale; ++i) EXPECT_DOUBLE_EQ(m[std::size_t(i)], erwartet[std::size_t(i)]) << "feature " << i + 1;
+    for (int i = 0; i < AnzahlMerkmale; ++i)
+        EXPECT_DOUBLE_EQ(m[std::size_t(i)], erwartet[std::size_t(i)]) << "feature " << i + 1;
 
     // The other side of each comparison, a tactical root, and an empty iteration.
     IterationsStatistik_t c2, p2;
@@ -251,13 +240,13 @@ TEST_F(MitBrett, EnemyPiecesEnPrise) {
         int anzahl;
     };
     const Fall faelle[] = {
-        {"4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", 1},      // an undefended pawn
-        {"4k3/8/2p5/3p4/4P3/8/8/4K3 w - - 0 1", 0},    // a defended pawn
-        {"4k3/8/4p3/3n4/4P3/8/8/4K3 w - - 0 1", 1},    // a defended knight attacked by a pawn
-        {"4k3/8/8/2n1b3/3P4/8/8/4K3 w - - 0 1", 2},    // a pawn forking two pieces
-        {"4k3/8/8/3q4/8/8/3R4/4K3 w - - 0 1", 1},      // a queen attacked by a rook
-        {"3rk3/8/8/3r4/8/8/3Q4/4K3 w - - 0 1", 0},     // a defended rook attacked by a queen
-        {"4k3/8/8/3p4/4P3/8/8/4K3 b - - 0 1", 1},      // the side to move counts
+        {"4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", 1},    // an undefended pawn
+        {"4k3/8/2p5/3p4/4P3/8/8/4K3 w - - 0 1", 0},  // a defended pawn
+        {"4k3/8/4p3/3n4/4P3/8/8/4K3 w - - 0 1", 1},  // a defended knight attacked by a pawn
+        {"4k3/8/8/2n1b3/3P4/8/8/4K3 w - - 0 1", 2},  // a pawn forking two pieces
+        {"4k3/8/8/3q4/8/8/3R4/4K3 w - - 0 1", 1},    // a queen attacked by a rook
+        {"3rk3/8/8/3r4/8/8/3Q4/4K3 w - - 0 1", 0},   // a defended rook attacked by a queen
+        {"4k3/8/8/3p4/4P3/8/8/4K3 b - - 0 1", 1},    // the side to move counts
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0},
     };
     for (const Fall& f : faelle) EXPECT_EQ(zaehleEnPrise(ausFen(f.fen)), f.anzahl) << f.fen;
@@ -270,7 +259,7 @@ TEST_F(MitBrett, CapturesAndPromotionsAreTactical) {
         bool schlag, taktisch;
     };
     const Fall faelle[] = {
-        {"e4d5", true, true},  {"e5d6", true, true},   {"b7a8q", true, true}, {"b7b8n", false, true},
+        {"e4d5", true, true},   {"e5d6", true, true},   {"b7a8q", true, true},  {"b7b8n", false, true},
         {"e1g1", false, false}, {"e1e2", false, false}, {"h1h7", false, false},
     };
     for (const Fall& f : faelle) {
@@ -362,9 +351,8 @@ TEST_F(MitBrett, ChangeFlagsAndRootFacts) {
     };
     const Schritt schritte[] = {
         {ruhig, false, false, false},  {schlag, false, false, false},  // never in the first two
-        {schlag, false, false, false}, {ruhig, true, false, false},
-        {ruhig, false, true, false},   {ruhig, false, false, true},
-        {anderer, true, false, false},
+        {schlag, false, false, false}, {ruhig, true, false, false},   {ruhig, false, true, false},
+        {ruhig, false, false, true},   {anderer, true, false, false},
     };
     for (int i = 0; i < int(std::size(schritte)); ++i) {
         e.iterationBeendet(iteration(i, schritte[i].bester), 1000 * (i + 1));
