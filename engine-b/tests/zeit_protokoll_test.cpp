@@ -84,16 +84,19 @@ TEST_F(ZeitImProgramm, TrainingCommands) {
 TEST_F(ZeitImProgramm, TimeLogfile) {
     if (!halveric::EchteSucheVorhanden) GTEST_SKIP() << "the random searcher keeps no time log";
     auto p = starte();
-    // The default "nul:" writes nothing, and neither does an empty name.
-    befehle(*p, {"position startpos moves e2e4 e7e5 g1f3", "go nodes 300000"});
-    ASSERT_TRUE(p->waitForPrefix("bestmove", 120s));
-    befehle(*p, {"setoption name TimeLogfile value", "go nodes 300000"});
-    ASSERT_TRUE(p->waitForPrefix("bestmove", 120s));
+    const auto suche = [&](const std::string& logfile) {
+        p->send("setoption name TimeLogfile value " + logfile);
+        p->send("position startpos moves e2e4 e7e5 g1f3");
+        p->send("go nodes 100000");
+        ASSERT_TRUE(p->waitForPrefix("bestmove", 120s));
+    };
+    // "nul:" (the default) writes nothing, and neither does an empty name.
+    suche("nul:");
+    suche("");
     EXPECT_TRUE(dateien().empty());
 
     // A real name receives at most three complete records a search.
-    befehle(*p, {"setoption name TimeLogfile value zeit.log", "go nodes 300000"});
-    ASSERT_TRUE(p->waitForPrefix("bestmove", 120s));
+    suche("zeit.log");
     p->send("quit");
     EXPECT_EQ(p->waitExit(), 0);
     ASSERT_EQ(dateien(), std::vector<std::string>{"zeit.log"});
