@@ -245,7 +245,7 @@ TEST_F(Xboard, AnalyzesUntilExit) {
     engine.send("new");  // keeps analysing, from the start position
     ASSERT_TRUE(engine.waitForPrefix("5 ", SearchTimeout));
     engine.send("exit");
-    engine.drain(500ms);
+    until_pong();  // lines written before the analysis read "exit" may come first
     EXPECT_EQ(until_pong(), Lines{}) << "the analysis has ended";
 
     // An analysis that ended by itself (mate found) still honours "exit".
