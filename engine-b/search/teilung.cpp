@@ -34,11 +34,7 @@ Teilungspunkt_t* waehle(SucheGemeinsam_t& g, const Teilungspunkt_t* nurUnter) {
     for (Teilungspunkt_t& sp : g.punkte) {
         if (!sp.aktiv || sp.abbruch.load(std::memory_order_relaxed) || sp.teilnehmer >= sp.grenze) continue;
         if (nurUnter && !liegtUnter(sp, *nurUnter)) continue;
-        int uebrig;
-        {
-            std::lock_guard<std::mutex> sperre(sp.sperre);
-            uebrig = sp.uebrig;
-        }
+        const int uebrig = sp.uebrig.load(std::memory_order_relaxed);
         if (!uebrig) continue;
         const int rang = 1000000 - std::min(999999, (sp.teilnehmer + 3 + (uebrig < 4)) * gewicht(sp.lage.tiefe));
         if (rang > besterRang) {
@@ -75,33 +71,58 @@ bool SucheGemeinsam_t::hartesEnde() const {
     return wurzelzugDa.load(std::memory_order_relaxed) && vorlaeufig::hartesEnde(*zeit, verstrichen(), knoten());
 }
 
+void SucheGemeinsam_t::warte(Sucharbeiter_t* a) {
+    wartend[anzahlWartend++] = a;
+    wartendeAnzahl.store(anzahlWartend, std::memory_order_relaxed);
+}
+
 void SucheGemeinsam_t::weckeAlle() {
     for (int i = 0; i < anzahlWartend; ++i) wartend[i]->wecke();
     anzahlWartend = 0;
+    wartendeAnzahl.store(0, std::memory_order_relaxed);
 }
 
 void SucheGemeinsam_t::wecke(Sucharbeiter_t* a) {
     for (int i = 0; i < anzahlWartend; ++i)
         if (wartend[i] == a) {
             wartend[i] = wartend[--anzahlWartend];
+            wartendeAnzahl.store(anzahlWartend, std::memory_order_relaxed);
             a->wecke();
             return;
         }
+}
+
+void SucheGemeinsam_t::oeffne(Teilungspunkt_t& sp) {
+    sp.aktiv = true;
+    tiefsteOffene.store(std::max(tiefsteOffene.load(std::memory_order_relaxed), sp.lage.tiefe),
+                        std::memory_order_relaxed);
+}
+
+void SucheGemeinsam_t::schliesse(Teilungspunkt_t& sp) {
+    sp.aktiv = false;
+    int tiefste = -1;
+    for (const Teilungspunkt_t& x : punkte)
+        if (x.aktiv) tiefste = std::max(tiefste, x.lage.tiefe);
+    tiefsteOffene.store(tiefste, std::memory_order_relaxed);
 }
 
 bool Sucharbeiter_t::teile(int p, const Knotenlage_t& k, Teilungsergebnis& r) {
     if (g_.anzahlArbeiter < 2 || k.tiefe < MindestTeilungstiefe) return false;
     Zugwahl_t& w = wahl_[p];
     if (w.uebrig() == 0 || stopGesetzt() || abgebrochen()) return false;
+
+    // With nobody idle, a new point pays only when the open ones are clearly shallower.
+    auto lohnt = [&] {
+        return g_.wartendeAnzahl.load(std::memory_order_relaxed) > 0 ||
+               g_.tiefsteOffene.load(std::memory_order_relaxed) + 4 < k.tiefe;
+    };
+    if (!lohnt()) return false;
     w.sortiere(ordnung(p));
 
     Teilungspunkt_t* sp = nullptr;
     {
         std::lock_guard<std::mutex> sperre(g_.sperre);
-        // With nobody idle, a new point pays only when the open ones are clearly shallower.
-        if (!g_.anzahlWartend)
-            for (const Teilungspunkt_t& x : g_.punkte)
-                if (x.aktiv && x.lage.tiefe + 4 >= k.tiefe) return false;
+        if (!lohnt()) return false;
         for (Teilungspunkt_t& x : g_.punkte)
             if (!x.aktiv) {
                 sp = &x;
@@ -127,7 +148,7 @@ bool Sucharbeiter_t::teile(int p, const Knotenlage_t& k, Teilungsergebnis& r) {
         }
         sp->teilnehmer = 1;
         sp->abbruch = false;
-        sp->aktiv = true;
+        g_.oeffne(*sp);
         g_.weckeAlle();
     }
 
@@ -148,7 +169,7 @@ bool Sucharbeiter_t::teile(int p, const Knotenlage_t& k, Teilungsergebnis& r) {
         r.gemacht = sp->gemacht;
     }
     std::lock_guard<std::mutex> sperre(g_.sperre);
-    sp->aktiv = false;
+    g_.schliesse(*sp);
     return true;
 }
 

@@ -38,8 +38,8 @@ struct Teilungspunkt_t {
     int alpha = 0, bester = 0;
     Zug_t besterZug = 0;
     int gemacht = 0, geschlagen = 0;
-    int uebrig = 0;  // moves not yet handed out
 
+    std::atomic<int> uebrig{0};      // moves not yet handed out; changed under `sperre`
     std::atomic<int> teilnehmer{0};  // changed under the area's lock
     std::atomic<bool> abbruch{false};
     bool aktiv = false;  // under the area's lock
@@ -51,6 +51,9 @@ struct SucheGemeinsam_t {
     // Threads waiting for work, each on its own wake-up semaphore.
     Sucharbeiter_t* wartend[MaxSucher] = {};
     int anzahlWartend = 0;
+    // Copies for a look without the lock: how many wait, and the deepest open point.
+    std::atomic<int> wartendeAnzahl{0};
+    std::atomic<int> tiefsteOffene{-1};
     // Every searching thread, the main searcher first; changes only between searches.
     Sucharbeiter_t* arbeiter[MaxSucher] = {};
     int anzahlArbeiter = 0;
@@ -69,9 +72,11 @@ struct SucheGemeinsam_t {
     bool hartesEnde() const;
 
     // Under `sperre`.
-    void warte(Sucharbeiter_t* a) { wartend[anzahlWartend++] = a; }
+    void warte(Sucharbeiter_t* a);
     void weckeAlle();
     void wecke(Sucharbeiter_t* a);
+    void oeffne(Teilungspunkt_t& sp);
+    void schliesse(Teilungspunkt_t& sp);
 };
 
 // A co-searcher: a thread of its own that joins split points.

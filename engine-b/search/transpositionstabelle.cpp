@@ -50,6 +50,7 @@ void Transpositionstabelle_t::groesse(std::size_t bytes) {
 
 void Transpositionstabelle_t::leeren() {
     alter_ = 1;
+    if (!eintraege_) return;
     for (std::size_t i = 0; i < n_ + 4; ++i) {
         eintraege_[i].schluessel.store(0, std::memory_order_relaxed);
         eintraege_[i].daten.store(0, std::memory_order_relaxed);

@@ -74,6 +74,15 @@ TEST_F(Tabelle, ReplacementInAFullBucket) {
     EXPECT_FALSE(t.probe(schluessel(5, 0), 0, treffer)) << "the depth-9 entry of the old search";
 }
 
+TEST(TabelleOhneSpeicher, ClearingATableNeverMadeIsHarmless) {
+    Transpositionstabelle_t t;
+    t.leeren();
+    TabellenTreffer_t treffer;
+    EXPECT_FALSE(t.probe(schluessel(1, 1), 0, treffer));
+    t.speichere(schluessel(1, 1), 0, 0, 1, 0, Exakt, false, 0);
+    EXPECT_EQ(t.fuellstand(), 0);
+}
+
 TEST_F(Tabelle, SizeAgesAndFillLevel) {
     EXPECT_EQ(t.eintraege(), (1u << 16) / 16 - 4);
     EXPECT_EQ(t.alter(), 1);
