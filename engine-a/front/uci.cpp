@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/perft.h"
+#include "eval/evaluate.h"
 #include "front/edition.h"
 #include "front/game_history.h"
 #include "front/go_command.h"
@@ -71,6 +72,12 @@ void go(const std::vector<std::string_view>& tokens) {
     if (request.perftDepth >= 1 && request.perftDepth <= MaxPerftDepth) runPerft(request.perftDepth);
 }
 
+// Not a UCI command: shows testers the static evaluation of the current position.
+void printEvaluation() {
+    std::printf("info string eval %d\n", evaluate(gameHistory.currentPosition()));
+    std::fflush(stdout);
+}
+
 void identify() {
     std::printf("id name Varnok %s 32-bit \n", VersionText);
     std::printf("id author %s\n", CreditText);
@@ -109,6 +116,7 @@ void handleCommand() {
         std::fflush(stdout);
     } else if (command == "position") setPosition(tokens);
     else if (command == "go") go(tokens);
+    else if (command == "eval") printEvaluation();
     // "ucinewgame" needs nothing; "stop", "ponderhit" and "setoption" act on
     // the search and its options, which this build does not have yet.
 }
