@@ -91,7 +91,9 @@ void Zugwahl_t::uebernimm(ZugEintrag_t* ende) {
     naechster_ = liste_;
     erster_ = 0;
     ersterOffen_ = false;
+    bewertet_ = false;
     sortiert_ = false;
+    ausgewaehlt_ = 0;
 }
 
 bool Zugwahl_t::enthaelt(Zug_t z) const {
@@ -128,20 +130,33 @@ void Zugwahl_t::waehleWiederschlag(const Ordnung_t& o) {
     setzeErsten(bester);
 }
 
-void Zugwahl_t::sortiere(const Ordnung_t& o) {
-    if (sortiert_) return;
+void Zugwahl_t::bewerte(const Ordnung_t& o) {
     for (ZugEintrag_t* p = naechster_; p != ende_; ++p) {
         const Zug_t z = zugAusEintrag(*p);
-        // Highest key first, equal keys by ascending move code.
+        // Highest key first, equal keys by ascending move code: the smallest entry comes first.
         *p = ZugEintrag_t(0xFFFF - sortierschluessel(z, o)) << 16 | z;
     }
+    bewertet_ = true;
+}
+
+void Zugwahl_t::sortiere(const Ordnung_t& o) {
+    if (sortiert_) return;
+    if (!bewertet_) bewerte(o);
     std::sort(naechster_, ende_);
     sortiert_ = true;
 }
 
 Zug_t Zugwahl_t::naechster(const Ordnung_t& o) {
-    if (!ersterOffen_) sortiere(o);
-    return naechsterSortiert();
+    if (ersterOffen_ || sortiert_) return naechsterSortiert();
+    if (!bewertet_) bewerte(o);
+    // Most nodes need only their first few moves: pick those one by one, sort the rest only then.
+    if (++ausgewaehlt_ > 3) {
+        sortiere(o);
+        return naechsterSortiert();
+    }
+    if (naechster_ == ende_) return 0;
+    std::iter_swap(naechster_, std::min_element(naechster_, ende_));
+    return zugAusEintrag(*naechster_++);
 }
 
 Zug_t Zugwahl_t::naechsterSortiert() {

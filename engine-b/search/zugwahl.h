@@ -42,12 +42,16 @@ public:
     int uebrig() const { return int(ende_ - naechster_) + ersterOffen_; }
 
 private:
+    void bewerte(const Ordnung_t& o);
+
     ZugEintrag_t liste_[MaxZuege];
     ZugEintrag_t* ende_ = liste_;
     ZugEintrag_t* naechster_ = liste_;  // the rest, after the first move
     Zug_t erster_ = 0;
     bool ersterOffen_ = false;
+    bool bewertet_ = false;  // the rest carries its sort keys
     bool sortiert_ = false;
+    int ausgewaehlt_ = 0;    // moves picked one by one so far
 };
 
 // The sort key of a move (higher first).
