@@ -11,7 +11,6 @@
 #include "front/ausgabe.h"
 #include "front/optionen.h"
 #include "neuro/zeitkontrolle.h"
-#include "zeit_vorlaeufig.h"
 
 namespace halveric {
 
@@ -31,8 +30,13 @@ Suche_t::~Suche_t() {
 
 void Suche_t::ponderhit() {
     pondern_ = false;
-    if (gemeinsam_->wurzelzugDa && (!weiter_ || vorlaeufig::weichesEnde(*zeit_, gemeinsam_->verstrichen())))
-        stop_ = true;
+    std::uint64_t knoten;
+    {
+        // The list of searching threads may just be changing at a search start.
+        std::lock_guard<std::mutex> sperre(gemeinsam_->sperre);
+        knoten = gemeinsam_->knoten();
+    }
+    if (gemeinsam_->wurzelzugDa && (!weiter_ || zeit_->weichesEnde(std::int64_t(knoten)))) stop_ = true;
 }
 
 std::int64_t Suche_t::zeitMs() const { return jetztMs() - zeit_->start; }
@@ -94,6 +98,7 @@ void Suche_t::suche() {
     gemeinsam_->wurzelzugDa = false;
     bildeWurzelliste();
     tabelle_.neueSuche();
+    entscheidung_.beginne(stellung_, *zeit_);
     besterZug_ = anzahlWurzel_ ? wurzel_[0].zug : Zug_t(0);
     letzterWert_ = 0;
     weiter_ = true;
@@ -103,20 +108,50 @@ void Suche_t::suche() {
         const int i = iteration_;
         if (i >= 1) {
             if ((anzahlWurzel_ == 1 && !wurzelVorgegeben_) || i > zeit_->tiefengrenze) break;
-            weiter_ = vorlaeufig::weiter(*zeit_, gemeinsam_->verstrichen(), gemeinsam_->knoten());
+            weiter_ = entscheidung_.weiter(*zeit_, std::int64_t(gemeinsam_->knoten()));
             if (!weiter_ && !pondern_) break;
         }
         // A mate that fits into the depth searched so far will not change.
         if (wert < -Matt + i - 2 || wert > Matt - i + 2) break;
+        const std::uint64_t vorher = gemeinsam_->knoten();
         wert = wurzelsuche(2 * i + 1, wert);
         if (stop_) break;
+        const std::uint64_t knoten = gemeinsam_->knoten();
         if (i >= 1 && (zeitMs() > 2000 || debug_))
-            ausgabe_->iterationsstatistik(i, gemeinsam_->selTiefe(), double(zeitMs()), double(gemeinsam_->knoten()),
+            ausgabe_->iterationsstatistik(i, gemeinsam_->selTiefe(), double(zeitMs()), double(knoten),
                                           tabelle_.fuellstand());
         sortiereWurzel();
+        entscheidung_.iterationBeendet(statistik(wert, knoten - vorher), std::int64_t(knoten));
     }
+    entscheidung_.schreibeLog(optionen_->text(OptTimeLogfile));
     warteWaehrendPonder();
     ausgabe_->ergebnis(stellung_, besterZug_, ponderzug());
+}
+
+IterationsStatistik_t Suche_t::statistik(int wert, std::uint64_t knotenIteration) {
+    IterationsStatistik_t s;
+    s.iteration = iteration_;
+    s.besterZug = besterZug_;
+    s.wurzelzuege = anzahlWurzel_;
+    s.knotenIteration = std::int64_t(knotenIteration);
+    s.wert = wert;
+    const int tiefe = 2 * iteration_ + 1;
+    for (int i = 0; i < anzahlWurzel_; ++i) {
+        const Wurzelzug_t& w = wurzel_[i];
+        const std::int64_t n = w.tiefe == tiefe ? std::int64_t(w.knoten) : 0;  // searched in this iteration
+        if (w.zug == besterZug_) {
+            s.knotenBester = n;
+        } else if (n > s.knotenGroesster) {
+            s.knotenZweiter = s.knotenGroesster;
+            s.knotenGroesster = n;
+        } else if (n > s.knotenZweiter) {
+            s.knotenZweiter = n;
+        }
+    }
+    Zug_t pv[MaxPly];
+    const int n = hauptvariante(besterZug_, pv);
+    for (int i = 0; i < std::min(n, 4); ++i) s.pv[std::size_t(i)] = pv[i];
+    return s;
 }
 
 Wurzelzug_t* Suche_t::wurzelzug(Zug_t z) {
@@ -232,7 +267,7 @@ int Suche_t::wurzelsuche(int tiefe, int zentrum) {
                 i = -1;  // from the start again; moves searched in this iteration are skipped
             }
         }
-        if (!pondern_ && vorlaeufig::weichesEnde(*zeit_, gemeinsam_->verstrichen())) break;
+        if (!pondern_ && zeit_->weichesEnde(std::int64_t(gemeinsam_->knoten()))) break;
     }
     return bester;
 }

@@ -9,6 +9,7 @@
 #include "ebene.h"
 #include "knowledge/bitbasen.h"
 #include "knowledge/eroeffnungsbuch.h"
+#include "neuro/zeitentscheidung.h"
 #include "sucher.h"
 #include "teilung.h"
 #include "transpositionstabelle.h"
@@ -34,6 +35,8 @@ private:
     void passeMitsucherAn(int anzahl);
     void bildeWurzelliste();
     int wurzelsuche(int tiefe, int zentrum);
+    // What the time decision learns from the iteration just finished.
+    IterationsStatistik_t statistik(int wert, std::uint64_t knotenIteration);
     // The MultiPV bookkeeping after a root move scored above alpha; returns
     // where the move loop goes on.
     // With MultiPV above 1: full window until MultiPV moves have exact scores
@@ -51,6 +54,7 @@ private:
     Transpositionstabelle_t tabelle_;
     BitbasenCache_t bitbasen_;
     Eroeffnungsbuch_t buch_;
+    Zeitentscheidung_t entscheidung_;
     std::unique_ptr<SucheGemeinsam_t> gemeinsam_;
     std::unique_ptr<Sucharbeiter_t> haupt_;
     std::vector<std::unique_ptr<Mitsucher_t>> mitsucher_;

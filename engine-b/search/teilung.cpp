@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "neuro/zeitkontrolle.h"
-#include "zeit_vorlaeufig.h"
 
 namespace halveric {
 
@@ -63,12 +62,8 @@ int SucheGemeinsam_t::selTiefe() const {
     return t;
 }
 
-std::int64_t SucheGemeinsam_t::verstrichen() const {
-    return zeit->knotenUhr ? std::int64_t(knoten()) : jetztMs() - zeit->start;
-}
-
 bool SucheGemeinsam_t::hartesEnde() const {
-    return wurzelzugDa.load(std::memory_order_relaxed) && vorlaeufig::hartesEnde(*zeit, verstrichen(), knoten());
+    return wurzelzugDa.load(std::memory_order_relaxed) && zeit->hartesEnde(std::int64_t(knoten()));
 }
 
 void SucheGemeinsam_t::warte(Sucharbeiter_t* a) {

@@ -67,8 +67,6 @@ struct SucheGemeinsam_t {
 
     std::uint64_t knoten() const;
     int selTiefe() const;
-    // Milliseconds since "go", or nodes in node-clock mode.
-    std::int64_t verstrichen() const;
     bool hartesEnde() const;
 
     // Under `sperre`.
