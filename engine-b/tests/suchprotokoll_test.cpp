@@ -33,7 +33,7 @@ struct Halveric {
 
     explicit Halveric(const std::vector<std::string>& befehle = {}) {
         p.send("uci");
-        p.waitForLine("uciok");
+        p.waitForLine("uciok", Suchzeit);  // start-up under the thread sanitizer is slow
         for (const auto& b : befehle) p.send(b);
     }
 
@@ -48,7 +48,7 @@ struct Halveric {
     void keinBestmove() {
         std::vector<std::string> zeilen;
         p.send("isready");
-        ASSERT_TRUE(p.waitForLine("readyok", 10s, &zeilen));
+        ASSERT_TRUE(p.waitForLine("readyok", Suchzeit, &zeilen));
         for (const auto& z : zeilen) EXPECT_NE(z.rfind("bestmove", 0), 0u) << z;
     }
 };
@@ -136,7 +136,7 @@ TEST_F(Suchprotokoll, InfiniteKeepsItsResultUntilStop) {
         std::this_thread::sleep_for(300ms);
         h.keinBestmove();
         h.p.send("stop");
-        const auto zeilen = h.bisBestmove(10s);
+        const auto zeilen = h.bisBestmove();
         ASSERT_FALSE(zeilen.empty()) << fen;
         erwarteLegal(fen, zeilen.back());
     }
@@ -149,7 +149,7 @@ TEST_F(Suchprotokoll, PonderEndsWithPonderhitOrStop) {
     h.keinBestmove();
     const auto start = Uhr::now();
     h.p.send("ponderhit");
-    auto zeilen = h.bisBestmove(10s);
+    auto zeilen = h.bisBestmove();
     ASSERT_FALSE(zeilen.empty());
     EXPECT_LT(Uhr::now() - start, 5s) << "after ponderhit the clock counts";
     erwarteLegal(Mittelspiel, zeilen.back());
@@ -158,7 +158,7 @@ TEST_F(Suchprotokoll, PonderEndsWithPonderhitOrStop) {
     std::this_thread::sleep_for(200ms);
     h.keinBestmove();
     h.p.send("stop");
-    zeilen = h.bisBestmove(10s);
+    zeilen = h.bisBestmove();
     ASSERT_FALSE(zeilen.empty());
     erwarteLegal(Mittelspiel, zeilen.back());
 }
@@ -228,6 +228,6 @@ TEST_F(Suchprotokoll, GamesWithOneAndTwoThreadsStayLegal) {
             zuege += " " + zug;
         }
         h.p.send("quit");
-        EXPECT_EQ(h.p.waitExit(), 0);
+        EXPECT_EQ(h.p.waitExit(Suchzeit), 0);
     }
 }
