@@ -68,6 +68,17 @@ TEST_F(Suchbaum, ForcedLinesWithOneTwoAndFourThreads) {
     }
 }
 
+TEST_F(Suchbaum, TheMostThreadsShareTheSplitPoints) {
+    // 23 co-searchers fill the registry of idle threads to its last place.
+    setze(OptNumberOfProcessors, 24);
+    for (int wiederholung = 0; wiederholung < 3; ++wiederholung) {
+        EXPECT_EQ(suche("r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1", tiefe(7)), "d5f6");
+        EXPECT_EQ(ausgabe.wert(), Matt - 3);
+    }
+    setze(OptNumberOfProcessors, 1);
+    EXPECT_EQ(suche("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", tiefe(3)), "d1d8") << "and back to one thread";
+}
+
 TEST_F(Suchbaum, NodeLimitHoldsWithSeveralThreads) {
     setze(OptNumberOfProcessors, 2);
     GoParameter_t go;
