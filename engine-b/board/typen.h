@@ -2,6 +2,7 @@
 // the 16-bit move code and the small bit helpers the hot paths use.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -53,7 +54,15 @@ constexpr int feldAus(int linie, int reihe) { return 8 * (7 - reihe) + linie; }
 constexpr int grundreihe(int seite) { return seite == Weiss ? 56 : 0; }
 
 constexpr Bitboard bit(int feld) { return Bitboard(1) << feld; }
-inline int anzahlBits(Bitboard b) { return std::popcount(b); }
+// Bits set in every 16-bit number: four lookups count a bitboard on any x86-64.
+inline constexpr auto BitsIn16 = [] {
+    std::array<std::uint8_t, 65536> t{};
+    for (unsigned i = 1; i < 65536; ++i) t[i] = std::uint8_t(t[i >> 1] + (i & 1));
+    return t;
+}();
+inline int anzahlBits(Bitboard b) {
+    return BitsIn16[b & 0xFFFF] + BitsIn16[(b >> 16) & 0xFFFF] + BitsIn16[(b >> 32) & 0xFFFF] + BitsIn16[b >> 48];
+}
 inline int erstesBit(Bitboard b) { return std::countr_zero(b); }
 inline int nimmErstesBit(Bitboard& b) {
     int f = std::countr_zero(b);

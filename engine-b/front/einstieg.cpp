@@ -68,8 +68,6 @@ int halvericHaupt(int argc, char** argv) {
     }
     std::unique_ptr<Sucher_t> sucher = macheSucher(zufall);
     const Option_t* tabelle = zufall ? LeereOptionstabelle : Optionstabelle;
-    if (!zufall && !EchteSucheVorhanden)
-        std::fprintf(stderr, "the search is not built yet: Halveric plays random legal moves\n");
 
     std::setvbuf(stdin, nullptr, _IONBF, 0);
     std::atomic<bool> beenden{false};

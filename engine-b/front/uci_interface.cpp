@@ -164,7 +164,8 @@ void UciInterface_t::go(const char* zeile) {
     // A list that names no legal move would leave nothing to play: search everything then.
     const bool mitListe = wurzelEnde && wurzelEnde != wurzel;
 
-    unsigned flags = (std::strstr(zeile, "ponder") ? SucheMitPonder : 0u) | (debug_ ? SucheMitDebug : 0u);
+    unsigned flags = (std::strstr(zeile, "ponder") ? SucheMitPonder : 0u) | (p.unendlich ? SucheUnendlich : 0u) |
+                     (debug_ ? SucheMitDebug : 0u);
     sucher_.go(mitListe ? wurzel : nullptr, mitListe ? wurzelEnde : nullptr, flags, stellung_, &optionen_, &zeit_,
                &ausgabe_);
 }

@@ -4,18 +4,18 @@
 
 namespace halveric {
 
-Sucher_t::Sucher_t() : thread_(&Sucher_t::threadRumpf, this) {}
+Sucher_t::Sucher_t() : faden_(SuchStapel, [this] { threadRumpf(); }) {}
 
 Sucher_t::~Sucher_t() { beende(); }
 
 void Sucher_t::beende() {
-    if (!thread_.joinable()) return;
+    if (ende_) return;
     stop_ = true;
     pondern_ = false;
     ende_ = true;
     auftrag_.freigeben();
     untaetig_.warte();
-    thread_.join();
+    faden_.warteAufEnde();
 }
 
 void Sucher_t::threadRumpf() {
@@ -42,6 +42,7 @@ void Sucher_t::go(const ZugEintrag_t* wurzel, const ZugEintrag_t* wurzelEnde, un
     stop_ = false;
     pondern_ = (flags & SucheMitPonder) != 0;
     debug_ = (flags & SucheMitDebug) != 0;
+    unendlich_ = (flags & SucheUnendlich) != 0;
     if (imAufrufer) {
         suche();
         return;

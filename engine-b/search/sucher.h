@@ -5,9 +5,9 @@
 
 #include <atomic>
 #include <cstdint>
-#include <thread>
 
 #include "board/stellung.h"
+#include "faden.h"
 #include "semaphor.h"
 
 namespace halveric {
@@ -16,8 +16,8 @@ class Ausgabe_t;
 class Optionen_t;
 struct Zeitkontrolle_t;
 
-// Flags of a search job.
-enum : unsigned { SucheMitPonder = 1u << 0, SucheMitDebug = 1u << 2, SucheImAufrufer = 1u << 7 };
+// Flags of a search job. An infinite search keeps its result until "stop".
+enum : unsigned { SucheMitPonder = 1u << 0, SucheUnendlich = 1u << 1, SucheMitDebug = 1u << 2, SucheImAufrufer = 1u << 7 };
 
 class Sucher_t {
 public:
@@ -54,6 +54,7 @@ protected:
     std::atomic<bool> stop_{false};
     std::atomic<bool> pondern_{false};
     std::atomic<bool> debug_{false};
+    std::atomic<bool> unendlich_{false};
     std::atomic<bool> wurzelVorgegeben_{false};
 
 private:
@@ -63,7 +64,7 @@ private:
     Semaphor_t angenommen_{0, 100};
     Semaphor_t untaetig_{1, 100};
     std::atomic<bool> ende_{false};
-    std::thread thread_;
+    Faden_t faden_;
 };
 
 }  // namespace halveric

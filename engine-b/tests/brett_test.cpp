@@ -2,7 +2,6 @@
 // unmake, legality, draws and perft.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -13,8 +12,10 @@
 #include "board/zuggenerator.h"
 #include "board/zugtext.h"
 #include "perft_suite.h"
+#include "testhilfen.h"
 
 using namespace halveric;
+using namespace halveric::test;
 
 namespace {
 
@@ -22,18 +23,6 @@ class Brett : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { initialisiereBrett(); }
 };
-
-Stellung_t ausFen(const std::string& fen) {
-    Stellung_t st;
-    EXPECT_TRUE(leseFenMitZaehlern(st, fen.c_str())) << fen;
-    return st;
-}
-
-Stellungsinfo_t infoVon(const Stellung_t& st) {
-    Stellungsinfo_t info;
-    berechneInfo(st, info);
-    return info;
-}
 
 // Plays a legal move given as text and checks it was legal.
 void spiele(Stellung_t& st, Stellungsinfo_t& info, const char* text) {
@@ -53,29 +42,6 @@ bool gleicheSeite(const Seite_t& a, const Seite_t& b) {
 bool gleicheStellung(const Stellung_t& a, const Stellung_t& b) {
     return a.amZug == b.amZug && a.epFeld == b.epFeld && a.rochaden == b.rochaden && a.chess960 == b.chess960 &&
            a.rochadeText == b.rochadeText && gleicheSeite(a.seite[0], b.seite[0]) && gleicheSeite(a.seite[1], b.seite[1]);
-}
-
-std::vector<Stellung_t> zufallsstellungen(int anzahl, unsigned saat) {
-    std::mt19937 zufall(saat);
-    std::vector<Stellung_t> stellungen;
-    const std::vector<std::string> starts = {
-        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
-        "bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9",
-    };
-    while (int(stellungen.size()) < anzahl) {
-        Stellung_t st = ausFen(starts[zufall() % starts.size()]);
-        Stellungsinfo_t info = infoVon(st);
-        for (int i = int(zufall() % 40); i > 0; --i) {
-            ZugEintrag_t liste[MaxZuege];
-            ZugEintrag_t* ende = wurzelzuege(info, st, "", true, liste);
-            if (ende == liste) break;
-            macheSpielzug(st, info, zugAusEintrag(liste[zufall() % unsigned(ende - liste)]));
-        }
-        stellungen.push_back(st);
-    }
-    return stellungen;
 }
 
 }  // namespace

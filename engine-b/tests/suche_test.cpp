@@ -21,18 +21,22 @@ using protocol::EngineProcess;
 
 namespace {
 
+// Start-up and exit under the thread sanitizer on a loaded machine can take
+// many seconds; only a real hang should run past this.
+constexpr auto Grosszuegig = 60s;
+
 struct Halveric {
     EngineProcess p{ENGINE_PATH, {"--Rnd"}};
     Halveric() {
         p.send("uci");
-        p.waitForLine("uciok");
+        p.waitForLine("uciok", Grosszuegig);
     }
 };
 
 // Nothing but "readyok" arrives within a moment: no bestmove was written.
 void erwarteKeinBestmove(EngineProcess& p) {
     p.send("isready");
-    EXPECT_EQ(p.readLine(), "readyok");
+    EXPECT_EQ(p.readLine(Grosszuegig), "readyok");
 }
 
 }  // namespace
@@ -54,7 +58,7 @@ TEST(Zufallspartie, PlaysLegalMovesUntilTheGameEnds) {
         for (; halbzuege < 400; ++halbzuege) {
             h.p.send("position " + start + (zuege.empty() ? "" : " moves" + zuege));
             h.p.send("go wtime 1000 btime 1000 winc 10 binc 10");
-            auto antwort = h.p.waitForPrefix("bestmove ");
+            auto antwort = h.p.waitForPrefix("bestmove ", Grosszuegig);
             ASSERT_TRUE(antwort) << "no answer after" << zuege;
             const std::string zug = antwort->substr(9);
             if (!hatLegalenZug(info, st, &ergebnis)) {
@@ -67,7 +71,7 @@ TEST(Zufallspartie, PlaysLegalMovesUntilTheGameEnds) {
         }
         EXPECT_GT(halbzuege, 0);
         h.p.send("quit");
-        EXPECT_EQ(h.p.waitExit(), 0);
+        EXPECT_EQ(h.p.waitExit(Grosszuegig), 0);
     }
 }
 
@@ -76,14 +80,14 @@ TEST(Zufallspartie, SearchmovesAndExcludemoves) {
     h.p.send("position startpos");
     for (int i = 0; i < 20; ++i) {
         h.p.send("go searchmoves e2e4 d2d4");
-        auto zug = h.p.waitForPrefix("bestmove ");
+        auto zug = h.p.waitForPrefix("bestmove ", Grosszuegig);
         ASSERT_TRUE(zug);
         EXPECT_TRUE(*zug == "bestmove e2e4" || *zug == "bestmove d2d4") << *zug;
     }
     h.p.send("position fen 7k/8/8/8/8/8/8/K7 w - - 0 1");
     for (int i = 0; i < 10; ++i) {
         h.p.send("go excludemoves a1a2 a1b1");
-        EXPECT_EQ(h.p.waitForPrefix("bestmove "), "bestmove a1b2");
+        EXPECT_EQ(h.p.waitForPrefix("bestmove ", Grosszuegig), "bestmove a1b2");
     }
 }
 
@@ -94,12 +98,12 @@ TEST(Suchlauf, PonderWaitsForStopOrPonderhit) {
     std::this_thread::sleep_for(100ms);
     erwarteKeinBestmove(h.p);
     h.p.send("ponderhit");
-    EXPECT_TRUE(h.p.waitForPrefix("bestmove "));
+    EXPECT_TRUE(h.p.waitForPrefix("bestmove ", Grosszuegig));
 
     h.p.send("go ponder");
     erwarteKeinBestmove(h.p);
     h.p.send("stop");
-    EXPECT_TRUE(h.p.waitForPrefix("bestmove "));
+    EXPECT_TRUE(h.p.waitForPrefix("bestmove ", Grosszuegig));
     h.p.send("stop");  // no search: nothing happens
     erwarteKeinBestmove(h.p);
 }
@@ -110,7 +114,7 @@ TEST(Suchlauf, QuitDuringASearchWritesNoBestmove) {
     std::this_thread::sleep_for(50ms);
     h.p.send("quit");
     EXPECT_EQ(h.p.readLine(2s), std::nullopt);
-    EXPECT_EQ(h.p.waitExit(), 0);
+    EXPECT_EQ(h.p.waitExit(Grosszuegig), 0);
 }
 
 TEST(Suchlauf, EndOfInputDuringASearchEndsQuietly) {
@@ -119,13 +123,13 @@ TEST(Suchlauf, EndOfInputDuringASearchEndsQuietly) {
     std::this_thread::sleep_for(50ms);
     h.p.closeInput();
     EXPECT_EQ(h.p.readLine(2s), std::nullopt);
-    EXPECT_EQ(h.p.waitExit(), 0);
+    EXPECT_EQ(h.p.waitExit(Grosszuegig), 0);
 }
 
 TEST(Suchlauf, EndOfInputBeforeAnyCommand) {
     EngineProcess p(ENGINE_PATH, {"--Rnd"});
     p.closeInput();
-    EXPECT_EQ(p.waitExit(), 0);
+    EXPECT_EQ(p.waitExit(Grosszuegig), 0);
 }
 
 // What a search job needs, for driving a searcher in-process.

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine_process.h"
-#include "search/sucherwahl.h"
 #include "temp_ordner.h"
 
 using namespace std::chrono_literals;
@@ -82,7 +81,6 @@ TEST_F(ZeitImProgramm, TrainingCommands) {
 }
 
 TEST_F(ZeitImProgramm, TimeLogfile) {
-    if (!halveric::EchteSucheVorhanden) GTEST_SKIP() << "the random searcher keeps no time log";
     auto p = starte();
     const auto suche = [&](const std::string& logfile) {
         p->send("setoption name TimeLogfile value " + logfile);

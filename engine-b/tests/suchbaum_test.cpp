@@ -1,0 +1,118 @@
+// The real searcher in-process: forced lines found with one and several
+// threads, the node limit, and the table kept or cleared between searches.
+// These tests also run under the thread sanitizer.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "board/zugtext.h"
+#include "front/optionen.h"
+#include "front/test_ausgaben.h"
+#include "neuro/zeitkontrolle.h"
+#include "search/suche.h"
+#include "testhilfen.h"
+
+using namespace halveric;
+using namespace halveric::test;
+
+namespace {
+
+class Suchbaum : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { initialisiereBrett(); }
+
+    void setze(int option, int wert) { optionen.setze(option, wert, std::to_string(wert)); }
+
+    // A synchronous search of `fen` with the limits of `go`; returns the best move as text.
+    std::string suche(const std::string& fen, const GoParameter_t& go) {
+        const Stellung_t st = ausFen(fen);
+        zeit.zuteilen(go);
+        sucher->go(nullptr, nullptr, SucheImAufrufer, st, &optionen, &zeit, &ausgabe);
+        return zugText(st, ausgabe.besterZug());
+    }
+
+    Optionen_t optionen{Optionstabelle};
+    Zeitkontrolle_t zeit;
+    TestAusgabe_t ausgabe;
+    std::unique_ptr<Suche_t> sucher = std::make_unique<Suche_t>();
+};
+
+GoParameter_t tiefe(int n) {
+    GoParameter_t go;
+    go.tiefe = n;
+    return go;
+}
+
+}  // namespace
+
+TEST_F(Suchbaum, ForcedLinesWithOneTwoAndFourThreads) {
+    struct Fall {
+        const char* fen;
+        const char* zug;
+        int wert;
+    };
+    const Fall faelle[] = {
+        {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "d1d8", Matt - 1},
+        {"r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1", "d5f6", Matt - 3},
+        {"2q1nk1r/4Rp2/1ppp1P2/6Pp/3p1B2/3P3P/PPP1Q3/6K1 w - - 0 1", "e7e8", Matt - 9},
+        {"r3k2r/ppp2ppp/2n5/3q4/8/2N5/PPP2PPP/R3K2R w KQkq - 0 1", "c3d5", 0},  // the queen hangs
+    };
+    for (int threads : {1, 2, 4}) {
+        setze(OptNumberOfProcessors, threads);
+        for (const Fall& f : faelle) {
+            EXPECT_EQ(suche(f.fen, tiefe(9)), f.zug) << f.fen << " with " << threads << " threads";
+            if (f.wert) {
+                EXPECT_EQ(ausgabe.wert(), f.wert) << f.fen << " with " << threads << " threads";
+            }
+        }
+    }
+}
+
+TEST_F(Suchbaum, TheMostThreadsShareTheSplitPoints) {
+    // 23 co-searchers fill the registry of idle threads to its last place.
+    setze(OptNumberOfProcessors, 24);
+    for (int wiederholung = 0; wiederholung < 3; ++wiederholung) {
+        EXPECT_EQ(suche("r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1", tiefe(7)), "d5f6");
+        EXPECT_EQ(ausgabe.wert(), Matt - 3);
+    }
+    setze(OptNumberOfProcessors, 1);
+    EXPECT_EQ(suche("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", tiefe(3)), "d1d8") << "and back to one thread";
+}
+
+TEST_F(Suchbaum, NodeLimitHoldsWithSeveralThreads) {
+    setze(OptNumberOfProcessors, 2);
+    GoParameter_t go;
+    go.knoten = 3000;  // hard limit 30000
+    const std::string zug = suche("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8", go);
+    EXPECT_FALSE(zug.empty());
+    EXPECT_LE(sucher->knoten(), 30000u + 2 * 1024) << "each thread checks the limit every 1024 nodes";
+}
+
+TEST_F(Suchbaum, TableKeptBetweenSearchesUnlessClearedOrResized) {
+    const std::string fen = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8";
+    const std::string zug = suche(fen, tiefe(5));
+    // The position after the best move was searched and stored.
+    Stellung_t danach = ausFen(fen);
+    Stellungsinfo_t info = infoVon(danach);
+    ASSERT_TRUE(macheSpielzug(danach, info, textZuZug(danach, zug.c_str())));
+    Transpositionstabelle_t& t = sucher->tabelle();
+    TabellenTreffer_t treffer;
+    EXPECT_TRUE(t.probe(info.schluessel, 1, treffer));
+    const std::size_t eintraege = t.eintraege();
+    EXPECT_EQ(t.alter(), 2) << "a new table starts at age 1, the search steps it";
+
+    suche(fen, tiefe(1));  // stores nothing below the root
+    EXPECT_EQ(t.alter(), 3);
+    EXPECT_TRUE(t.probe(info.schluessel, 1, treffer)) << "the same size keeps the table";
+
+    optionen.setoption("setoption name Clear Hash");
+    suche(fen, tiefe(1));
+    EXPECT_EQ(t.alter(), 2) << "cleared to age 1, then the step of the new search";
+    EXPECT_EQ(optionen.wert(OptClearHash), 0) << "the button is released";
+    EXPECT_FALSE(t.probe(info.schluessel, 1, treffer));
+    EXPECT_EQ(t.eintraege(), eintraege);
+
+    setze(OptHash, 2);
+    suche(fen, tiefe(1));
+    EXPECT_LT(t.eintraege(), eintraege);
+}
