@@ -3,18 +3,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "board/attacks.h"
 #include "board/bitboard.h"
 #include "board/thread_records.h"
+#include "front/bench.h"
 #include "front/cpu_features.h"
 #include "front/edition.h"
 #include "front/input_queue.h"
+#include "front/option_values.h"
 #include "front/uci.h"
+#include "search/search_tables.h"
+#include "search/transposition.h"
 
 using namespace varnok;
 
-int main(int, char**) {
+int main(int argc, char** argv) {
     // 1. Static initialisation has already set the clock's zero point and
     //    built the input queue with its locks.
 
@@ -36,7 +41,9 @@ int main(int, char**) {
     std::printf("Varnok %s 32-bit by %s\n", VersionText, CreditText);
     if (hardwarePopcount) std::printf("using hardware POPCNT\n");
 
-    // 8. Option and search-parameter defaults are stored here with the options.
+    // 8. The option defaults are the initial values of optionValues; the
+    //    search's reduction and margin tables are built from them.
+    initSearchTables();
 
     // 9. Square masks and the attack tables.
     initSquareMasks();
@@ -44,9 +51,11 @@ int main(int, char**) {
 
     // 10. The opening book opens here.
     // 11. and 12. The evaluation's masks and tables are built here.
-    // 13. The transposition table is allocated here.
+    // 13. The transposition table.
+    if (optionValues.hash != 0) ttAllocate(optionValues.hash);
 
-    // 14. The bench mode joins with the search; every run is the UCI mode for now.
+    // 14. The bench, or the UCI mode for any other (or no) argument.
+    if (argc >= 2 && std::string_view(argv[1]) == "bench") return runBench(argc, argv);
     startInputThread();
     runCommandLoop();
 }

@@ -1,0 +1,20 @@
+// The option table: the "uci" option lines and the "setoption" command.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace varnok {
+
+// One "option name ..." line per option, in the table's order.
+void printOptionLines();
+
+// "setoption name <name> [value <value>]": `tokens` are the words of the line
+// and `rawLine` the line itself, from which a value is taken with its blanks.
+void setOption(const std::vector<std::string_view>& tokens, std::string_view rawLine);
+
+// Applies the "Hash" and "Clear Hash" settings that arrived while a search
+// ran: the table is never replaced or cleared under a running search.
+void applyDeferredOptions();
+
+}  // namespace varnok
