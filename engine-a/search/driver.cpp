@@ -80,8 +80,9 @@ void aspirationSearch(Position& root, int iteration) {
     if (stopped(thread)) return;
     scores[iteration] = score;
     // A repeat that fails the other way ends the iteration with its score.
+    // A full window cannot fail (it only holds -Infinity without root moves).
     bool failedLow = false, failedHigh = false;
-    while (score <= alpha || score >= beta) {
+    while ((score <= alpha && alpha > -Infinity) || (score >= beta && beta < Infinity)) {
         const int width = beta - alpha;
         if (score <= alpha) {
             if (failedHigh) break;
@@ -128,7 +129,7 @@ SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxD
     startSearchClock(targetSeconds);
 
     SearchThread& st = searchThreads[0];
-    SearchResult result{"0000", ""};
+    SearchResult result{"0000", "", -Infinity};
     Move previousBest = NullMove;
     double bestMoveFraction = 0.05;
     for (int iteration = 1;; ++iteration) {
@@ -142,6 +143,7 @@ SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxD
         if (score >= -Mate && pv.moves[0] != NullMove) {
             result.bestMove = moveText(pv.moves[0]);
             result.ponderMove = pv.moves[1] != NullMove ? moveText(pv.moves[1]) : "";
+            result.score = score;
         }
         const Move best = pv.moves[0];
         if (iteration == 1 || best != previousBest) {

@@ -14,6 +14,8 @@ struct SearchResult {
     std::string bestMove;
     // Empty when no reply is known.
     std::string ponderMove;
+    // The score of the last iteration that gave the best move.
+    int score;
 };
 
 // Searches `root` (which, with the records it links back to, must stay in

@@ -23,6 +23,10 @@ struct Table {
 
 Table table;
 
+// A mate, made ply-independent, is at most this large; beyond it lie only
+// the infinite bounds of a node that searched no move, never worth keeping.
+constexpr int LargestScore = 32000;
+
 // An entry of the current generation is kept over an older one unless it is
 // this much shallower.
 constexpr int CurrentGenerationBonus = 600;
@@ -88,7 +92,7 @@ bool ttProbe(Key key, TTEntry& out) {
 }
 
 void ttStore(Key key, int depth, int score, Bound bound, Move move, int marker, bool analyseMode) {
-    if (!table.buckets || score < -32500 || score > 32500) return;
+    if (!table.buckets || score < -LargestScore || score > LargestScore) return;
     TTBucket& bucket = bucketOf(key);
     const TTEntry fresh{keyLow(key), keyHigh(key), std::int16_t(score), move, std::int16_t(depth),
                         std::uint8_t(bound | (marker << 4)), std::uint8_t(table.generation)};

@@ -50,8 +50,8 @@ void ttNewSearch();
 // Copies the entry of `key` into `out`; false when the bucket holds none.
 bool ttProbe(Key key, TTEntry& out);
 
-// Stores a result; scores outside -32500..32500 (the infinite values) are
-// not stored. `analyseMode` keeps deeper exact entries of the same position.
+// Stores a result; scores beyond a mate (the infinite values) are not
+// stored. `analyseMode` keeps deeper exact entries of the same position.
 void ttStore(Key key, int depth, int score, Bound bound, Move move, int marker, bool analyseMode);
 
 // Permille of the entries first filled since the search began.

@@ -1,0 +1,293 @@
+// Drives searches of the built varnok3 as a GUI does: limits, stop and
+// ponderhit, commands during a search, options, and the bench mode.
+#include <chrono>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine_process.h"
+
+namespace {
+
+using protocol::EngineProcess;
+using namespace std::chrono_literals;
+using Lines = std::vector<std::string>;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto SearchTimeout = 60s;
+
+bool startsWith(const std::string& line, std::string_view prefix) { return line.rfind(prefix, 0) == 0; }
+
+long count(const Lines& lines, std::string_view prefix) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return startsWith(l, prefix); });
+}
+
+const std::regex IterationLine(R"(info depth \d+ time \d+ nodes \d+ nps \d+ hashfull \d+)");
+const std::regex BestLine(
+    R"(info depth \d+ time \d+ nodes \d+ score (cp -?\d+|mate -?\d+)( lowerbound| upperbound)? nps \d+ hashfull \d+ pv ([a-h][1-8][a-h][1-8][qnrb]? )+)");
+const std::regex BestMove(R"(bestmove [a-h][1-8][a-h][1-8][qnrb]?( ponder [a-h][1-8][a-h][1-8][qnrb]?)?)");
+
+class Search : public testing::Test {
+protected:
+    void SetUp() override {
+        Lines banner;
+        ASSERT_TRUE(engine.waitForPrefix("Varnok ", protocol::DefaultTimeout, &banner));
+        ready();
+    }
+
+    // Sends isready and waits for readyok: every earlier command is handled.
+    Lines ready() {
+        engine.send("isready");
+        Lines seen;
+        EXPECT_TRUE(engine.waitForLine("readyok", protocol::DefaultTimeout, &seen));
+        return seen;
+    }
+
+    Lines untilBestmove(protocol::Millis timeout = SearchTimeout) {
+        Lines seen;
+        EXPECT_TRUE(engine.waitForPrefix("bestmove", timeout, &seen)) << "no bestmove";
+        return seen;
+    }
+
+    // Lines that arrive within `quiet`; none of them may be a bestmove.
+    void expectNoBestmoveWithin(protocol::Millis quiet) {
+        for (const std::string& line : engine.drain(quiet)) EXPECT_FALSE(startsWith(line, "bestmove")) << line;
+    }
+
+    void quit() {
+        engine.send("quit");
+        EXPECT_EQ(engine.waitExit(), 0);
+    }
+
+    EngineProcess engine{ENGINE_PATH};
+};
+
+TEST_F(Search, GoDepthReportsEveryIterationAndAnswers) {
+    engine.send("position startpos moves e2e4");
+    engine.send("go depth 4");
+    const Lines lines = untilBestmove();
+    int iterations = 0, best = 0;
+    for (const std::string& line : lines) {
+        if (std::regex_match(line, IterationLine)) ++iterations;
+        else if (std::regex_match(line, BestLine)) ++best;
+        else if (!startsWith(line, "bestmove")) ADD_FAILURE() << "unexpected line: " << line;
+    }
+    EXPECT_EQ(iterations, 4);
+    EXPECT_GE(best, 4);
+    EXPECT_TRUE(std::regex_match(lines.back(), BestMove)) << lines.back();
+    EXPECT_TRUE(startsWith(lines.front(), "info depth 1 ")) << lines.front();
+    quit();
+}
+
+TEST_F(Search, FindsAMateAndReportsItsDistance) {
+    engine.send("position fen r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1");
+    engine.send("go depth 6");
+    const Lines lines = untilBestmove();
+    EXPECT_EQ(lines.back(), "bestmove d5f6 ponder g7f6");
+    EXPECT_NE(lines[lines.size() - 2].find(" score mate 2 "), std::string::npos) << lines[lines.size() - 2];
+    quit();
+}
+
+TEST_F(Search, NoLegalMoveAnswersTheNullMove) {
+    for (const char* go : {"go depth 3", "go wtime 1000 btime 1000", "go movetime 100"}) {
+        engine.send("position fen k7/8/1Q6/8/8/8/8/4K3 b - - 0 1");
+        engine.send(go);
+        EXPECT_EQ(untilBestmove().back(), "bestmove 0000") << go;
+    }
+    quit();
+}
+
+TEST_F(Search, MoveTimeAndClocksEndTheSearch) {
+    engine.send("position startpos");
+    const auto start = Clock::now();
+    engine.send("go movetime 400");
+    EXPECT_TRUE(std::regex_match(untilBestmove().back(), BestMove));
+    // The fixed time is used, not cut short by an easy move.
+    EXPECT_GE(Clock::now() - start, 350ms);
+
+    for (const char* go : {"go wtime 3000 btime 3000", "go wtime 3000 btime 3000 winc 100 binc 100",
+                           "go wtime 2000 btime 2000 movestogo 5", "go btime 500 wtime 500 movestogo 1", "go",
+                           "go nodes 3000", "go xyz wtime 1000"}) {
+        engine.send("position startpos moves d2d4");
+        engine.send(go);
+        EXPECT_TRUE(std::regex_match(untilBestmove(20s).back(), BestMove)) << go;
+    }
+    quit();
+}
+
+TEST_F(Search, InfiniteWaitsForStopEvenWhenTheSearchIsDone) {
+    // A mate in one: the iterations end at once, the answer waits for "stop".
+    engine.send("position fen 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1");
+    engine.send("go infinite");
+    expectNoBestmoveWithin(700ms);
+    engine.send("stop");
+    EXPECT_EQ(untilBestmove().back(), "bestmove a1a8");
+
+    engine.send("position startpos");
+    engine.send("go infinite");
+    expectNoBestmoveWithin(500ms);
+    engine.send("stop");
+    EXPECT_TRUE(std::regex_match(untilBestmove(10s).back(), BestMove));
+    quit();
+}
+
+TEST_F(Search, PonderWaitsForPonderhitOrStop) {
+    engine.send("position startpos moves e2e4 e7e5");
+    engine.send("go ponder wtime 500 btime 500");
+    // Far past the budget, but pondering.
+    expectNoBestmoveWithin(1500ms);
+    engine.send("ponderhit");
+    // The limits counted from the ponder start have passed: the answer comes.
+    EXPECT_TRUE(std::regex_match(untilBestmove(10s).back(), BestMove));
+
+    engine.send("go ponder wtime 60000 btime 60000");
+    expectNoBestmoveWithin(500ms);
+    engine.send("stop");
+    EXPECT_TRUE(std::regex_match(untilBestmove(10s).back(), BestMove));
+    quit();
+}
+
+TEST_F(Search, CommandsDuringASearch) {
+    engine.send("position startpos");
+    engine.send("go infinite");
+    // isready is answered at once, a second go is dropped.
+    Lines seen;
+    engine.send("isready");
+    ASSERT_TRUE(engine.waitForLine("readyok", protocol::DefaultTimeout, &seen));
+    EXPECT_EQ(count(seen, "bestmove"), 0);
+    engine.send("go depth 1");
+    // Options act during the search, except the table, which waits for its end.
+    engine.send("setoption name Use Lmr value maybe");
+    EXPECT_TRUE(engine.waitForLine("info string maybe not recognized as checkbox argument"));
+    engine.send("setoption name Hash value 8");
+    engine.send("setoption name Clear Hash");
+    expectNoBestmoveWithin(400ms);
+    engine.send("stop");
+    const Lines answer = untilBestmove();
+    EXPECT_EQ(count(answer, "info string"), 0);
+    Lines after = ready();
+    EXPECT_EQ(after, (Lines{"info string Hash table size is now 8 meg", "info string Clearing Hash", "readyok"}));
+    EXPECT_EQ(count(after, "bestmove"), 0);
+    quit();
+}
+
+TEST_F(Search, QuitDuringASearchEndsWithoutAnswer) {
+    engine.send("position startpos");
+    engine.send("go infinite");
+    expectNoBestmoveWithin(300ms);
+    engine.send("quit");
+    EXPECT_EQ(engine.waitExit(), 0);
+    for (const std::string& line : engine.drain(100ms)) EXPECT_FALSE(startsWith(line, "bestmove")) << line;
+}
+
+TEST_F(Search, SearchMovesLimitTheRootMoves) {
+    engine.send("position startpos");
+    engine.send("go depth 5 searchmoves a2a3 h2h3");
+    const std::string answer = untilBestmove().back();
+    EXPECT_TRUE(startsWith(answer, "bestmove a2a3") || startsWith(answer, "bestmove h2h3")) << answer;
+    engine.send("go depth 3 searchmoves e2e5");
+    EXPECT_EQ(untilBestmove().back(), "bestmove 0000");
+    quit();
+}
+
+TEST_F(Search, MultiPvReportsSeveralLines) {
+    engine.send("setoption name MultiPV value 3");
+    engine.send("position startpos");
+    engine.send("go depth 5");
+    const Lines lines = untilBestmove();
+    // After the last iteration: three lines, three different first moves.
+    std::set<std::string> firstMoves;
+    for (int i = 1; i <= 3; ++i) {
+        const std::string prefix = "info multipv " + std::to_string(i) + " depth 5 ";
+        const auto it = std::find_if(lines.rbegin(), lines.rend(), [&](const std::string& l) { return startsWith(l, prefix); });
+        ASSERT_NE(it, lines.rend()) << prefix;
+        const std::size_t pv = it->find(" pv ");
+        ASSERT_NE(pv, std::string::npos);
+        firstMoves.insert(it->substr(pv + 4, 4));
+    }
+    EXPECT_EQ(firstMoves.size(), 3u);
+    EXPECT_EQ(count(lines, "info multipv 4 "), 0);
+    quit();
+}
+
+TEST_F(Search, SetOptionMessages) {
+    struct Case {
+        const char* command;
+        Lines reply;
+    };
+    const Case cases[] = {
+        {"setoption name hash value 64", {"info string Hash table size is now 64 meg"}},
+        {"setoption name HASH value 64", {}},
+        {"setoption name Hash value 0", {"info string Hash table size is now 1 meg"}},
+        {"setoption name Clear Hash", {"info string Clearing Hash"}},
+        {"setoption name Book File value C:\\books\\my book.bin", {"info string book file is C:\\books\\my book.bin"}},
+        {"setoption name Log File value <empty>", {"info log file is <empty>"}},
+        {"setoption name Use Lmr value yes", {"info string yes not recognized as checkbox argument"}},
+        {"setoption name Null Move pruning value FALSE", {}},
+        {"setoption name No Such Option value 3", {"info string no such option not recognized"}},
+        {"setoption name MultiPV value 3", {}},
+        {"setoption name Threads value 100", {}},
+        {"setoption name Drawscore value -20", {}},
+        {"setoption name Ponder value false", {}},
+        {"setoption name OwnBook value false", {}},
+    };
+    for (const Case& c : cases) {
+        engine.send(c.command);
+        Lines expected = c.reply;
+        expected.push_back("readyok");
+        EXPECT_EQ(ready(), expected) << c.command;
+    }
+    engine.send("uci");
+    Lines options;
+    ASSERT_TRUE(engine.waitForLine("uciok", protocol::DefaultTimeout, &options));
+    for (const char* line : {"option name Hash type spin default 1 min 1 max 16384",
+                             "option name MultiPV type spin default 3 min 1 max 99",
+                             "option name Book File type string default C:\\books\\my book.bin",
+                             "option name OwnBook type check default false", "option name Ponder type check default true",
+                             "option name Null Move pruning type check default false",
+                             "option name Use Lmr type check default true",
+                             "option name Threads type spin default 64 min 1 max 64",
+                             "option name Drawscore type spin default -20 min -200 max 200"}) {
+        EXPECT_EQ(std::count(options.begin(), options.end(), line), 1) << line;
+    }
+    quit();
+}
+
+class Bench : public testing::Test {
+protected:
+    // Runs "varnok3 bench <args>" and returns what follows the banner.
+    static std::string run(const std::vector<std::string>& args) {
+        std::vector<std::string> all{"bench"};
+        all.insert(all.end(), args.begin(), args.end());
+        EngineProcess engine(ENGINE_PATH, all);
+        std::string output;
+        for (std::optional<std::string> line; (line = engine.readLine(SearchTimeout));) output += *line + "\n";
+        EXPECT_EQ(engine.waitExit(), 0);
+        const std::size_t banner = output.find("32-bit by ");
+        const std::size_t end = output.find('\n', banner);
+        std::string rest = output.substr(end + 1);
+        const std::string popcount = "using hardware POPCNT\n";
+        if (startsWith(rest, popcount)) rest.erase(0, popcount.size());
+        return rest;
+    }
+};
+
+TEST_F(Bench, PrintsADepthLineOfFiftyDotsPerDepth) {
+    const std::string output = run({"1", "6"});
+    const std::regex expected("\n 5 \\.{50} +\\d+ nds +\\d+\\.\\d\\d sec\n 6 \\.{50} +\\d+ nds +\\d+\\.\\d\\d sec  +\\d+\\.\\d\\d bf\n\n");
+    EXPECT_TRUE(std::regex_match(output, expected)) << output;
+}
+
+TEST_F(Bench, EdgesOfItsArguments) {
+    EXPECT_EQ(run({"1", "4"}), "\n\n");
+    EXPECT_EQ(run({"1", "6", "0"}), "");
+    const std::regex oneDepth("\n 5 \\.{50} +\\d+ nds +\\d+\\.\\d\\d sec\n\n");
+    // A thread count out of range is ignored.
+    EXPECT_TRUE(std::regex_match(run({"0", "5"}), oneDepth));
+    EXPECT_TRUE(std::regex_match(run({"65", "5", "1"}), oneDepth));
+}
+
+}  // namespace
