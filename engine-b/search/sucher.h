@@ -1,0 +1,69 @@
+// The searcher: one thread that waits for search jobs. "go" hands a job over
+// through counting semaphores; the command thread touches a running search
+// only through the stop and pondering flags.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+#include "board/stellung.h"
+#include "semaphor.h"
+
+namespace halveric {
+
+class Ausgabe_t;
+class Optionen_t;
+struct Zeitkontrolle_t;
+
+// Flags of a search job.
+enum : unsigned { SucheMitPonder = 1u << 0, SucheMitDebug = 1u << 2, SucheImAufrufer = 1u << 7 };
+
+class Sucher_t {
+public:
+    Sucher_t();
+    virtual ~Sucher_t();
+    Sucher_t(const Sucher_t&) = delete;
+    Sucher_t& operator=(const Sucher_t&) = delete;
+
+    // Starts a search of `st`. With `wurzel` (may be empty) only those root
+    // moves are searched, else every legal move. Returns once the search
+    // thread has taken the job (or, with SucheImAufrufer, when it is done).
+    void go(const ZugEintrag_t* wurzel, const ZugEintrag_t* wurzelEnde, unsigned flags, const Stellung_t& st,
+            Optionen_t* optionen, Zeitkontrolle_t* zeit, Ausgabe_t* ausgabe);
+    // Asks a running search to end and waits until its result is written.
+    void stop();
+    // The pondered move was played.
+    virtual void ponderhit();
+    // Returns once no search runs.
+    void warteBisUntaetig();
+
+protected:
+    // The whole search of one job, ending with the result on the output channel.
+    virtual void suche() = 0;
+    // Every concrete searcher calls this first in its destructor, so that the
+    // thread never runs into a half-destroyed object.
+    void beende();
+
+    Stellung_t stellung_{};
+    Optionen_t* optionen_ = nullptr;
+    Zeitkontrolle_t* zeit_ = nullptr;
+    Ausgabe_t* ausgabe_ = nullptr;
+    ZugEintrag_t wurzelzuege_[MaxZuege] = {};
+    int wurzelAnzahl_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> pondern_{false};
+    std::atomic<bool> debug_{false};
+    std::atomic<bool> wurzelVorgegeben_{false};
+
+private:
+    void threadRumpf();
+
+    Semaphor_t auftrag_{0, 100};
+    Semaphor_t angenommen_{0, 100};
+    Semaphor_t untaetig_{1, 100};
+    std::atomic<bool> ende_{false};
+    std::thread thread_;
+};
+
+}  // namespace halveric
