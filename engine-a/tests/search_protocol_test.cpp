@@ -1,8 +1,9 @@
 // Drives searches of the built varnok3 as a GUI does: limits, stop and
 // ponderhit, commands during a search, options, and the bench mode.
 #include <chrono>
-#include <regex>
+#include <cstdio>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,78 @@ long count(const Lines& lines, std::string_view prefix) {
     return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return startsWith(l, prefix); });
 }
 
-const std::regex IterationLine(R"(info depth \d+ time \d+ nodes \d+ nps \d+ hashfull \d+)");
-const std::regex BestLine(
-    R"(info depth \d+ time \d+ nodes \d+ score (cp -?\d+|mate -?\d+)( lowerbound| upperbound)? nps \d+ hashfull \d+ pv ([a-h][1-8][a-h][1-8][qnrb]? )+)");
-const std::regex BestMove(R"(bestmove [a-h][1-8][a-h][1-8][qnrb]?( ponder [a-h][1-8][a-h][1-8][qnrb]?)?)");
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+bool isNumber(const std::string& w) {
+    const std::size_t start = w.size() > 1 && w[0] == '-' ? 1 : 0;
+    return start < w.size() && w.find_first_not_of("0123456789", start) == std::string::npos;
+}
+
+bool isMoveText(const std::string& w) {
+    const auto square = [&](std::size_t i) { return w[i] >= 'a' && w[i] <= 'h' && w[i + 1] >= '1' && w[i + 1] <= '8'; };
+    return (w.size() == 4 || (w.size() == 5 && std::string_view("qnrb").find(w[4]) != std::string_view::npos)) &&
+           square(0) && square(2);
+}
+
+// Whether the words of `line` follow `shape`, where "#" stands for a number
+// and "..." for one or more moves up to the end.
+bool hasShape(const std::string& line, const std::string& shape) {
+    const auto got = words(line), want = words(shape);
+    std::size_t i = 0;
+    for (const std::string& w : want) {
+        if (w == "...") {
+            if (i == got.size()) return false;
+            for (; i < got.size(); ++i)
+                if (!isMoveText(got[i])) return false;
+            return true;
+        }
+        if (i == got.size() || (w == "#" ? !isNumber(got[i]) : w != got[i])) return false;
+        ++i;
+    }
+    return i == got.size();
+}
+
+bool isIterationLine(const std::string& line) { return hasShape(line, "info depth # time # nodes # nps # hashfull #"); }
+
+// The variation ends in a blank, as every move of it is followed by one.
+bool isBestLine(const std::string& line) {
+    if (line.empty() || line.back() != ' ') return false;
+    for (const char* score : {"cp #", "mate #"})
+        for (const char* bound : {"", " lowerbound", " upperbound"})
+            if (hasShape(line, std::string("info depth # time # nodes # score ") + score + bound + " nps # hashfull # pv ..."))
+                return true;
+    return false;
+}
+
+bool isBestMove(const std::string& line) {
+    const auto w = words(line);
+    return (w.size() == 2 || (w.size() == 4 && w[2] == "ponder" && isMoveText(w[3]))) && w[0] == "bestmove" &&
+           isMoveText(w[1]);
+}
+
+// A bench depth line: the depth, 50 dots, then the nodes, the seconds and,
+// after the first depth, the branching factor, exactly as the bench's
+// formats print them.
+bool isBenchLine(const std::string& line, int depth, bool branching) {
+    char head[8];
+    std::snprintf(head, sizeof head, "%2d ", depth);
+    const std::string start = head + std::string(50, '.');
+    if (line.rfind(start, 0) != 0) return false;
+    const std::string rest = line.substr(start.size());
+    long long nodes = 0;
+    double seconds = 0, factor = 0;
+    const int read = std::sscanf(rest.c_str(), " %lld nds %lf sec %lf bf", &nodes, &seconds, &factor);
+    if (read != (branching ? 3 : 2)) return false;
+    char printed[128];
+    if (branching) std::snprintf(printed, sizeof printed, " %14lld nds %7.2f sec  %6.2f bf", nodes, seconds, factor);
+    else std::snprintf(printed, sizeof printed, " %14lld nds %7.2f sec", nodes, seconds);
+    return rest == printed;
+}
 
 class Search : public testing::Test {
 protected:
@@ -71,13 +140,13 @@ TEST_F(Search, GoDepthReportsEveryIterationAndAnswers) {
     const Lines lines = untilBestmove();
     int iterations = 0, best = 0;
     for (const std::string& line : lines) {
-        if (std::regex_match(line, IterationLine)) ++iterations;
-        else if (std::regex_match(line, BestLine)) ++best;
+        if (isIterationLine(line)) ++iterations;
+        else if (isBestLine(line)) ++best;
         else if (!startsWith(line, "bestmove")) ADD_FAILURE() << "unexpected line: " << line;
     }
     EXPECT_EQ(iterations, 4);
     EXPECT_GE(best, 4);
-    EXPECT_TRUE(std::regex_match(lines.back(), BestMove)) << lines.back();
+    EXPECT_TRUE(isBestMove(lines.back())) << lines.back();
     EXPECT_TRUE(startsWith(lines.front(), "info depth 1 ")) << lines.front();
     quit();
 }
@@ -104,7 +173,7 @@ TEST_F(Search, MoveTimeAndClocksEndTheSearch) {
     engine.send("position startpos");
     const auto start = Clock::now();
     engine.send("go movetime 400");
-    EXPECT_TRUE(std::regex_match(untilBestmove().back(), BestMove));
+    EXPECT_TRUE(isBestMove(untilBestmove().back()));
     // The fixed time is used, not cut short by an easy move.
     EXPECT_GE(Clock::now() - start, 350ms);
 
@@ -113,7 +182,7 @@ TEST_F(Search, MoveTimeAndClocksEndTheSearch) {
                            "go nodes 3000", "go xyz wtime 1000"}) {
         engine.send("position startpos moves d2d4");
         engine.send(go);
-        EXPECT_TRUE(std::regex_match(untilBestmove(20s).back(), BestMove)) << go;
+        EXPECT_TRUE(isBestMove(untilBestmove(20s).back())) << go;
     }
     quit();
 }
@@ -130,7 +199,7 @@ TEST_F(Search, InfiniteWaitsForStopEvenWhenTheSearchIsDone) {
     engine.send("go infinite");
     expectNoBestmoveWithin(500ms);
     engine.send("stop");
-    EXPECT_TRUE(std::regex_match(untilBestmove(10s).back(), BestMove));
+    EXPECT_TRUE(isBestMove(untilBestmove(10s).back()));
     quit();
 }
 
@@ -141,12 +210,12 @@ TEST_F(Search, PonderWaitsForPonderhitOrStop) {
     expectNoBestmoveWithin(1500ms);
     engine.send("ponderhit");
     // The limits counted from the ponder start have passed: the answer comes.
-    EXPECT_TRUE(std::regex_match(untilBestmove(10s).back(), BestMove));
+    EXPECT_TRUE(isBestMove(untilBestmove(10s).back()));
 
     engine.send("go ponder wtime 60000 btime 60000");
     expectNoBestmoveWithin(500ms);
     engine.send("stop");
-    EXPECT_TRUE(std::regex_match(untilBestmove(10s).back(), BestMove));
+    EXPECT_TRUE(isBestMove(untilBestmove(10s).back()));
     quit();
 }
 
@@ -277,17 +346,27 @@ protected:
 
 TEST_F(Bench, PrintsADepthLineOfFiftyDotsPerDepth) {
     const std::string output = run({"1", "6"});
-    const std::regex expected("\n 5 \\.{50} +\\d+ nds +\\d+\\.\\d\\d sec\n 6 \\.{50} +\\d+ nds +\\d+\\.\\d\\d sec  +\\d+\\.\\d\\d bf\n\n");
-    EXPECT_TRUE(std::regex_match(output, expected)) << output;
+    Lines lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u) << output;
+    EXPECT_EQ(lines[0], "");
+    EXPECT_TRUE(isBenchLine(lines[1], 5, false)) << lines[1];
+    EXPECT_TRUE(isBenchLine(lines[2], 6, true)) << lines[2];
+    EXPECT_EQ(lines[3], "");
 }
 
 TEST_F(Bench, EdgesOfItsArguments) {
     EXPECT_EQ(run({"1", "4"}), "\n\n");
     EXPECT_EQ(run({"1", "6", "0"}), "");
-    const std::regex oneDepth("\n 5 \\.{50} +\\d+ nds +\\d+\\.\\d\\d sec\n\n");
-    // A thread count out of range is ignored.
-    EXPECT_TRUE(std::regex_match(run({"0", "5"}), oneDepth));
-    EXPECT_TRUE(std::regex_match(run({"65", "5", "1"}), oneDepth));
+    // A thread count out of range is ignored; one depth, one repetition.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"0", "5"}, {"65", "5", "1"}}) {
+        const std::string output = run(args);
+        ASSERT_GE(output.size(), 3u);
+        EXPECT_EQ(output.front(), '\n');
+        EXPECT_EQ(output.substr(output.size() - 2), "\n\n");
+        EXPECT_TRUE(isBenchLine(output.substr(1, output.size() - 3), 5, false)) << output;
+    }
 }
 
 }  // namespace
