@@ -25,6 +25,14 @@ inline int scoreFromTable(int score, int ply) {
 // The score of a drawn position at `ply`, from its side to move's view.
 inline int drawScoreAt(int ply) { return (ply & 1) ? -drawValue : drawValue; }
 
+// A child drawn by the fifty-move rule or a repetition scores the draw value
+// (seen from the parent at `ply`) without a search.
+inline bool scoreIfDrawn(const Position& child, int ply, int& score) {
+    if (!isDraw(child)) return false;
+    score = -drawScoreAt(ply + 1);
+    return true;
+}
+
 inline bool isCapture(const Position& pos, Move m) {
     return kindOf(m) == EnPassant || (pos.board[toSquare(m)] && kindOf(m) != Castling);
 }
@@ -81,6 +89,25 @@ inline int refineByTable(int eval, const TTEntry& entry, int ttScore) {
         default: return eval;
     }
 }
+
+// The best result of a full-window node so far: a better score is kept, and
+// one above alpha also raises alpha and makes its move the best move.
+struct BestResult {
+    int score = -Infinity;
+    Move move = NullMove;
+    bool fromDraw = false;
+
+    // Whether the score raised alpha.
+    bool offer(int s, Move m, bool drawn, int& alpha) {
+        if (s <= score) return false;
+        score = s;
+        fromDraw = drawn;
+        if (s <= alpha) return false;
+        alpha = s;
+        move = m;
+        return true;
+    }
+};
 
 inline void setPv(PvLine& pv, Move m, const PvLine& child) {
     pv.moves[0] = m;

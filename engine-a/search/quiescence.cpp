@@ -59,7 +59,7 @@ int quiescence(Position& pos, int alpha, int beta, int depth, int ply, PvLine* p
     }
 
     // Step 2. Standing pat, or every evasion when in check.
-    int best = -Infinity;
+    BestResult best;
     int standPat = -Infinity;
     PickerKind kind = PickEvasions;
     staticEvaluation(pos);
@@ -67,7 +67,7 @@ int quiescence(Position& pos, int alpha, int beta, int depth, int ply, PvLine* p
         standPat = pos.staticEval;
         if (hit) standPat = refineByTable(standPat, entry, ttScore);
         if (depth < StandPatDepth || standPat >= beta) return standPat;
-        best = standPat;
+        best.score = standPat;
         kind = searchesChecks(depth, pvNode, standPat, alpha, beta) ? PickTacticalChecks : PickCaptures;
         alpha = std::max(alpha, standPat);
     }
@@ -75,8 +75,6 @@ int quiescence(Position& pos, int alpha, int beta, int depth, int ply, PvLine* p
     MovePicker picker;
     openPicker(pos, picker, kind, ttMove, NullMove, NullMove);
     const int lastTarget = pos.lastMove ? toSquare(pos.lastMove) : SquareCount;
-    Move bestMove = NullMove;
-    bool bestIsDraw = false;
     int legal = 0;
 
     // Step 3. Captures, promotions and, where chosen, quiet checks.
@@ -100,30 +98,21 @@ int quiescence(Position& pos, int alpha, int beta, int depth, int ply, PvLine* p
         ++legal;
         PvLine childPv;
         int score;
-        const bool drawn = isDraw(child);
-        if (drawn) score = -drawScoreAt(ply + 1);
-        else score = -quiescence(child, -beta, -alpha, depth - 2, ply + 1, pv ? &childPv : nullptr);
+        const bool drawn = scoreIfDrawn(child, ply, score);
+        if (!drawn) score = -quiescence(child, -beta, -alpha, depth - 2, ply + 1, pv ? &childPv : nullptr);
         if (stopped(thread)) return 0;
-        if (score > best) {
-            best = score;
-            bestIsDraw = drawn;
-            if (score > alpha) {
-                alpha = score;
-                bestMove = m;
-                if (pv) setPv(*pv, m, drawn ? PvLine{} : childPv);
-            }
-            if (score >= beta) break;
-        }
+        if (best.offer(score, m, drawn, alpha) && pv) setPv(*pv, m, drawn ? PvLine{} : childPv);
+        if (score >= beta) break;
     }
 
     if (pos.inCheck && legal == 0) return ply - Mate;
     // Step 4. Only the two shallowest quiescence levels are stored.
-    if (depth >= -2 && !bestIsDraw) {
-        const bool cut = best >= beta;
-        ttStore(pos.key, depth == 0 ? 0 : -2, scoreToTable(best, ply), cut ? LowerBound : UpperBound,
-                cut ? bestMove : NullMove, 0, optionValues.analyseMode);
+    if (depth >= -2 && !best.fromDraw) {
+        const bool cut = best.score >= beta;
+        ttStore(pos.key, depth == 0 ? 0 : -2, scoreToTable(best.score, ply), cut ? LowerBound : UpperBound,
+                cut ? best.move : NullMove, 0, optionValues.analyseMode);
     }
-    return best;
+    return best.score;
 }
 
 }  // namespace varnok

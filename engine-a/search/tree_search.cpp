@@ -119,9 +119,7 @@ int searchPV(Position& pos, int alpha, int beta, int depth, int ply, PvLine& pv)
     MovePicker picker;
     openPicker(pos, picker, pos.inCheck ? PickEvasions : PickNormal, ttMove, killer1, killer2);
     const int alphaAtEntry = alpha;
-    int best = -Infinity;
-    Move bestMove = NullMove;
-    bool bestIsDraw = false;
+    BestResult best;
     int legal = 0;
     Move quiets[MaxMoves];
     int quietCount = 0;
@@ -137,10 +135,8 @@ int searchPV(Position& pos, int alpha, int beta, int depth, int ply, PvLine& pv)
         PvLine childPv;
         childPv.moves[0] = NullMove;
         int score;
-        const bool drawn = isDraw(child);
-        if (drawn) {
-            score = -drawScoreAt(ply + 1);
-        } else {
+        const bool drawn = scoreIfDrawn(child, ply, score);
+        if (!drawn) {
             // Step 4. Extensions.
             int extension = 0;
             if (extensionAllowed(pos, ply)) {
@@ -171,7 +167,7 @@ int searchPV(Position& pos, int alpha, int beta, int depth, int ply, PvLine& pv)
                 if (score > alpha && !stopped(thread))
                     score = -searchPV(child, -beta, -alpha, newDepth - 2, ply + 1, childPv);
             } else if (extension == 0 && m != killer1 && m != killer2 && m != grandKiller1 && m != grandKiller2 &&
-                       newDepth > 6 && pvReduction(legal) > 1 && quiet && optionValues.useLmr && best > -31800) {
+                       newDepth > 6 && pvReduction(legal) > 1 && quiet && optionValues.useLmr && best.score > -31800) {
                 if (newDepth < 10 && createsThreat(child)) {
                     score = -searchZW(child, -alpha, newDepth - 2, ply + 1, NullMove, false);
                 } else {
@@ -191,30 +187,21 @@ int searchPV(Position& pos, int alpha, int beta, int depth, int ply, PvLine& pv)
         }
         if (stopped(thread)) return 0;
         if (quiet && quietCount < MaxMoves) quiets[quietCount++] = m;
-
-        if (score > best) {
-            best = score;
-            bestIsDraw = drawn;
-            if (score > alpha) {
-                alpha = score;
-                bestMove = m;
-                setPv(pv, m, childPv);
-            }
-            if (score >= beta) {
-                if (quiet && !pos.inCheck) storeKiller(st, ply, m);
-                break;
-            }
+        if (best.offer(score, m, drawn, alpha)) setPv(pv, m, childPv);
+        if (score >= beta) {
+            if (quiet && !pos.inCheck) storeKiller(st, ply, m);
+            break;
         }
     }
 
     if (legal == 0) return pos.inCheck ? ply - Mate : 0;
-    if (bestMove && !isTactical(pos, bestMove)) updateHistory(pos, bestMove, quiets, quietCount, depth);
-    if (!bestIsDraw) {
-        const Bound bound = best >= beta ? LowerBound : best > alphaAtEntry ? ExactBound : UpperBound;
-        ttStore(pos.key, givenDepth, scoreToTable(best, ply), bound, bound == UpperBound ? NullMove : bestMove, 0,
+    if (best.move && !isTactical(pos, best.move)) updateHistory(pos, best.move, quiets, quietCount, depth);
+    if (!best.fromDraw) {
+        const Bound bound = best.score >= beta ? LowerBound : best.score > alphaAtEntry ? ExactBound : UpperBound;
+        ttStore(pos.key, givenDepth, scoreToTable(best.score, ply), bound, bound == UpperBound ? NullMove : best.move, 0,
                 optionValues.analyseMode);
     }
-    return best;
+    return best.score;
 }
 
 // ---- Zero-window nodes --------------------------------------------------------
@@ -357,10 +344,8 @@ int searchZW(Position& pos, int beta, int depth, int ply, Move excluded, bool af
         ++legal;
         if (!firstMove) firstMove = m;
         int score;
-        const bool drawn = isDraw(child);
-        if (drawn) {
-            score = -drawScoreAt(ply + 1);
-        } else {
+        const bool drawn = scoreIfDrawn(child, ply, score);
+        if (!drawn) {
             // Step 7. Extensions.
             int extension = 0;
             bool pushed = false;
@@ -528,8 +513,7 @@ int searchRoot(Position& root, int depth, int alpha, int beta, int iteration) {
         childPv.moves[0] = NullMove;
         int score = -Infinity;
         bool fullWindow = false, dropped = false;
-        if (isDraw(child)) {
-            score = -drawScoreAt(1);
+        if (scoreIfDrawn(child, 0, score)) {
             fullWindow = true;
         } else if (legal == 1 || (multiPv > 1 && fullWindowSearches < multiPv)) {
             score = -searchPV(child, -beta, -alpha, newDepth - 2, 1, childPv);
