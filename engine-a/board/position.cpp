@@ -4,6 +4,7 @@
 
 #include "board/attacks.h"
 #include "board/keys.h"
+#include "eval/piece_square.h"
 
 namespace varnok {
 
@@ -35,6 +36,7 @@ std::string squareName(int s) { return {char('a' + fileOf(s)), char('1' + rankOf
 bool readFen(Position& pos, std::string_view text) {
     std::memset(static_cast<void*>(&pos), 0, sizeof pos);
     pos.historyTable = &threadRecords[0].historyTable;
+    pos.threadCaches = threadCachesOf(0);
     pos.castleBlock = Rank1BB | Rank8BB;
 
     if (text.empty()) text = StartFen;
@@ -71,6 +73,8 @@ bool readFen(Position& pos, std::string_view text) {
     pos.key = computeKey(pos);
     pos.pawnKingKey = computePawnKingKey(pos);
     pos.materialKey = computeMaterialKey(pos);
+    pos.pstScore = computePstScore(pos);
+    pos.phase = std::uint16_t(computePhase(pos));
 
     while (i < text.size() && text[i] == ' ') ++i;
     if (i + 1 < text.size() && text[i] >= 'a' && text[i] <= 'h') {
@@ -151,6 +155,20 @@ Key computeMaterialKey(const Position& pos) {
     for (int s = 0; s < SquareCount; ++s)
         if (const Piece pc = pos.board[s]) k += materialConstant(colorOf(pc), typeOf(pc), s);
     return k;
+}
+
+TaperedScore computePstScore(const Position& pos) {
+    TaperedScore sum;
+    for (int s = 0; s < SquareCount; ++s)
+        if (const Piece pc = pos.board[s]) sum += pieceSquareTable[pc][s];
+    return sum;
+}
+
+int computePhase(const Position& pos) {
+    int phase = 0;
+    for (int s = 0; s < SquareCount; ++s)
+        if (const Piece pc = pos.board[s]) phase += phaseWeight[typeOf(pc)];
+    return phase;
 }
 
 }  // namespace varnok

@@ -10,6 +10,7 @@
 #include "board/bitboard.h"
 #include "board/thread_records.h"
 #include "board/types.h"
+#include "eval/eval_caches.h"
 #include "eval/tapered_score.h"
 
 namespace varnok {
@@ -36,7 +37,7 @@ struct Position {
     const Position* previous;
     HistoryTable* historyTable;
     // The owning thread's evaluation, material and pawn caches.
-    void* threadCaches[3];
+    ThreadCaches threadCaches;
     Move lastMove;
     int staticEval;
     std::uint16_t movedType;
@@ -75,9 +76,12 @@ std::string writeFen(const Position& pos);
 // Coordinate text: "e2e4", "b7a8n"; the null move gives "0000".
 std::string moveText(Move m);
 
-// From-scratch key builders; make-move keeps the same values incrementally.
+// From-scratch builders of the keys, the piece-square sum and the phase;
+// make-move keeps the same values incrementally.
 Key computeKey(const Position& pos);
 Key computePawnKingKey(const Position& pos);
 Key computeMaterialKey(const Position& pos);
+TaperedScore computePstScore(const Position& pos);
+int computePhase(const Position& pos);
 
 }  // namespace varnok

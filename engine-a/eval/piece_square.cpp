@@ -3,6 +3,5 @@
 namespace varnok {
 
 TaperedScore pieceSquareTable[PieceCodeCount][SquareCount];
-int phaseWeight[PieceTypeCount];
 
 }  // namespace varnok

@@ -1,6 +1,6 @@
 // The evaluation's per-piece tables that make-move keeps incrementally: the
-// piece-square score of every piece code on every square and the game-phase
-// weight of every piece type. They stay zero until the evaluation derives them.
+// piece-square score of every piece code on every square (filled by
+// deriveEvalTables) and the game-phase weight of every piece type.
 #pragma once
 
 #include "board/types.h"
@@ -9,6 +9,9 @@
 namespace varnok {
 
 extern TaperedScore pieceSquareTable[PieceCodeCount][SquareCount];
-extern int phaseWeight[PieceTypeCount];
+
+// A full set of knights, bishops, rooks and queens adds up to 96; pawns and
+// kings weigh nothing.
+constexpr int phaseWeight[PieceTypeCount] = {0, 0, 4, 4, 8, 16, 0};
 
 }  // namespace varnok

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "eval/eval_tables.h"
 #include "front/engine_clock.h"
 #include "front/option_values.h"
 #include "front/tokenizer.h"
@@ -107,6 +108,8 @@ int runBench(int argc, char** argv) {
     const int repetitions = argc >= 5 ? std::atoi(argv[4]) : 1;
     for (int r = 0; r < repetitions; ++r) {
         benchMode = true;
+        // Every repetition starts from fresh tables, an empty transposition table included.
+        deriveEvalTables();
         const double start = engineClock();
         double previousElapsed = 0;
         for (int depth = 5; depth <= maxDepth; ++depth) benchDepth(depth, start, previousElapsed);

@@ -8,6 +8,10 @@
 #include "board/attacks.h"
 #include "board/bitboard.h"
 #include "board/thread_records.h"
+#include "eval/eval_caches.h"
+#include "eval/eval_tables.h"
+#include "eval/evaluate.h"
+#include "eval/material.h"
 #include "front/bench.h"
 #include "front/cpu_features.h"
 #include "front/edition.h"
@@ -32,14 +36,15 @@ int main(int argc, char** argv) {
 
     // 4. The program start time for log stamps is read here once the log exists.
 
-    // 5. Per-thread search state; the thread manager starts its workers here
-    //    once the parallel search exists.
+    // 5. Per-thread search state and the main thread's evaluation caches;
+    //    the thread manager takes this over once the parallel search exists.
     resetThreadRecords();
+    allocateThreadCaches(1, DefaultTableMemory);
 
-    // 6. and 7. The banner.
-    const bool hardwarePopcount = cpuHasPopcount();
+    // 6. and 7. The banner; the evaluation counts bits the processor's way when it can.
+    useHardwarePopcount = cpuHasPopcount();
     std::printf("Varnok %s 32-bit by %s\n", VersionText, CreditText);
-    if (hardwarePopcount) std::printf("using hardware POPCNT\n");
+    if (useHardwarePopcount) std::printf("using hardware POPCNT\n");
 
     // 8. The option defaults are the initial values of optionValues; the
     //    search's reduction and margin tables are built from them.
@@ -50,7 +55,11 @@ int main(int argc, char** argv) {
     initAttacks();
 
     // 10. The opening book opens here.
-    // 11. and 12. The evaluation's masks and tables are built here.
+    // 11. The evaluation's masks are built at compile time.
+    // 12. The special-material table, then the tables derived from the weights.
+    buildMaterialSpecialTable();
+    deriveEvalTables();
+
     // 13. The transposition table.
     if (optionValues.hash != 0) ttAllocate(optionValues.hash);
 

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "eval/eval_caches.h"
+#include "eval/eval_tables.h"
+#include "eval/parameters.h"
 #include "front/option_values.h"
 #include "front/tokenizer.h"
 #include "search/search_state.h"
@@ -54,6 +57,13 @@ constexpr std::size_t MaxLogFileName = 1023;
 // first "Hash" setting always builds a new table.
 int hashInForce = 0;
 
+// The "table memory" the evaluation caches were built with.
+int cacheMemoryInForce = DefaultTableMemory;
+
+// Set when an option asked for the derived evaluation tables while a search
+// ran: rebuilding them clears the transposition table the search uses.
+bool evalTablesStale = false;
+
 // "setoption" lines that change the table, kept while a search runs.
 std::vector<std::string> deferredLines;
 
@@ -92,6 +102,49 @@ void setHash(std::string_view value) {
     std::fflush(stdout);
 }
 
+void rebuildEvalTables() {
+    if (searching) evalTablesStale = true;
+    else deriveEvalTables();
+}
+
+// What only an idle engine may do: rebuild the evaluation tables an option
+// asked for, and give the evaluation caches a changed "table memory".
+void applyIdleChanges() {
+    if (searching) return;
+    if (evalTablesStale) {
+        deriveEvalTables();
+        evalTablesStale = false;
+    }
+    if (optionValues.tableMemory != cacheMemoryInForce) {
+        cacheMemoryInForce = optionValues.tableMemory;
+        allocateThreadCaches(activeThreads, cacheMemoryInForce);
+    }
+}
+
+// A spin or check option: its table entry takes the value.
+bool setTableOption(const std::string& name, const std::string& value) {
+    for (const SpinOption& o : spinOptions) {
+        if (lowerCase(o.name) == name) {
+            // A value outside the range could overflow the thread records or
+            // starve the tables, so it is brought into the range.
+            *o.value = std::clamp(readNumber(value), o.minimum, o.maximum);
+            rebuildEvalTables();
+            return true;
+        }
+    }
+    for (const CheckOption& o : checkOptions) {
+        if (lowerCase(o.name) == name) {
+            const std::string word = lowerCase(value);
+            if (word == "true") *o.value = 1;
+            else if (word == "false") *o.value = 0;
+            else informString("info string %s not recognized as checkbox argument\n", value);
+            rebuildEvalTables();
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void printOptionLines() {
@@ -106,6 +159,7 @@ void printOptionLines() {
     for (const CheckOption& o : checkOptions) std::printf("option name %s type check default %s\n", o.name, boolText(*o.value));
     for (const SpinOption& o : spinOptions)
         std::printf("option name %s type spin default %d min %d max %d\n", o.name, *o.value, o.minimum, o.maximum);
+    std::fputs(evalParameterOptionLines().c_str(), stdout);
 }
 
 void setOption(const std::vector<std::string_view>& tokens, std::string_view rawLine) {
@@ -135,23 +189,10 @@ void setOption(const std::vector<std::string_view>& tokens, std::string_view raw
         return;
     }
 
-    for (const SpinOption& o : spinOptions) {
-        if (lowerCase(o.name) == name) {
-            // A value outside the range could overflow the thread records or
-            // starve the tables, so it is brought into the range.
-            *o.value = std::clamp(readNumber(value), o.minimum, o.maximum);
-            return;
-        }
-    }
-    for (const CheckOption& o : checkOptions) {
-        if (lowerCase(o.name) == name) {
-            const std::string word = lowerCase(value);
-            if (word == "true") *o.value = 1;
-            else if (word == "false") *o.value = 0;
-            else informString("info string %s not recognized as checkbox argument\n", value);
-            return;
-        }
-    }
+    if (setEvalParameter(name, readNumber(value))) return;
+    const bool tableOption = setTableOption(name, value);
+    applyIdleChanges();
+    if (tableOption) return;
     if (name == "hash") {
         setHash(value);
     } else if (name == "multipv") {
@@ -179,6 +220,7 @@ void applyDeferredOptions() {
     std::vector<std::string> lines;
     lines.swap(deferredLines);
     for (const std::string& line : lines) setOption(tokenize(line), line);
+    applyIdleChanges();
 }
 
 }  // namespace varnok

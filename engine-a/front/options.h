@@ -13,8 +13,9 @@ void printOptionLines();
 // and `rawLine` the line itself, from which a value is taken with its blanks.
 void setOption(const std::vector<std::string_view>& tokens, std::string_view rawLine);
 
-// Applies the "Hash" and "Clear Hash" settings that arrived while a search
-// ran: the table is never replaced or cleared under a running search.
+// Applies what waited for the search to end: "Hash" and "Clear Hash" lines,
+// a rebuild of the evaluation tables and a new "table memory". Neither table
+// is replaced or cleared under a running search.
 void applyDeferredOptions();
 
 }  // namespace varnok

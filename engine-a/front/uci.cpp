@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/perft.h"
+#include "eval/evaluate.h"
 #include "front/edition.h"
 #include "front/game_history.h"
 #include "front/go_command.h"
@@ -80,6 +81,12 @@ void go(const std::vector<std::string_view>& tokens) {
     goSearch(request, gameHistory.currentPosition());
 }
 
+// Not a UCI command: shows testers the static evaluation of the current position.
+void printEvaluation() {
+    std::printf("info string eval %d\n", evaluate(gameHistory.currentPosition()));
+    std::fflush(stdout);
+}
+
 void identify() {
     std::printf("id name Varnok %s 32-bit \n", VersionText);
     std::printf("id author %s\n", CreditText);
@@ -122,6 +129,7 @@ void handleCommand() {
     else if (command == "stop") stopFlagOf(0).store(true);
     else if (command == "ponderhit") searchLimits.pondering = false;
     else if (command == "setoption") setOption(tokens, line);
+    else if (command == "eval") printEvaluation();
     // "ucinewgame" needs nothing.
 }
 

@@ -6,6 +6,7 @@
 
 #include "board/exchange.h"
 #include "board/movegen.h"
+#include "eval/eval_caches.h"
 #include "front/option_values.h"
 #include "front/uci.h"
 #include "search/node_helpers.h"
@@ -117,7 +118,10 @@ SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxD
     Position root = rootIn;
     root.threadIndex = 0;
     root.historyTable = &threadRecords[0].historyTable;
+    root.threadCaches = threadCachesOf(0);
     root.staticEval = EvalNotComputed;
+    root.pstScore = computePstScore(root);
+    root.phase = std::uint16_t(computePhase(root));
     prepareThreads();
     drawValue = gamePhase(root) * searchLimits.drawScore / 48;
     if (firstSearch && ttPresent()) ttClear();

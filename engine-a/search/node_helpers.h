@@ -6,12 +6,18 @@
 #include "board/attacks.h"
 #include "board/exchange.h"
 #include "board/makemove.h"
-#include "search/provisional_evaluation.h"
+#include "eval/eval_tables.h"
+#include "eval/evaluate.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
 #include "search/transposition.h"
 
 namespace varnok {
+
+// The game phase, 0 (kings and pawns) to 96 (every piece on the board).
+inline int gamePhase(const Position& pos) { return std::min<int>(pos.phase, MaxPhase); }
+
+inline int pieceValueByPhase(PieceType pt, int phase) { return evalTables.pieceValueByPhase[phase][pt]; }
 
 // Table scores do not depend on the ply: a mate is stored as seen from the
 // node that stores it.

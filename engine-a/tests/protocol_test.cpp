@@ -1,4 +1,5 @@
 // Drives the built varnok3 over standard input and output as a GUI does.
+#include <random>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,66 @@ TEST_F(Engine, PositionForms) {
     EngineProcess fresh(ENGINE_PATH);
     expectBanner(fresh);
     EXPECT_EQ(perftReply(fresh, 3).back(), "Nodes searched: 8902");
+    expectCleanQuit();
+}
+
+// The score of the "info string eval <n>" line that "eval" answers with.
+std::optional<int> evalReply(EngineProcess& engine) {
+    engine.send("eval");
+    const auto line = engine.waitForPrefix("info string eval ");
+    if (!line) return std::nullopt;
+    return std::stoi(line->substr(std::string("info string eval ").size()));
+}
+
+TEST_F(Engine, EvalPrintsTheStaticEvaluationAndNothingElse) {
+    engine.send("position startpos");
+    engine.send("eval");
+    EXPECT_EQ(linesUntilReady(engine), (Lines{"info string eval 12", "readyok"}));
+    engine.send("position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1");
+    engine.send("eval");
+    EXPECT_EQ(linesUntilReady(engine), (Lines{"info string eval 12", "readyok"}));
+    // Bare kings are a dead draw.
+    engine.send("position fen 4k3/8/8/8/8/8/8/4K3 w - -");
+    EXPECT_EQ(evalReply(engine), 0);
+    expectCleanQuit();
+}
+
+// The same move on the board flipped top to bottom, made by the other colour.
+std::string mirroredMove(std::string move) {
+    move[1] = char('1' + '8' - move[1]);
+    move[3] = char('1' + '8' - move[3]);
+    return move;
+}
+
+// Random games, each played beside its colour-mirrored twin (the start
+// position with Black to move and every move flipped): both sides of each
+// pair must get the same score.
+TEST_F(Engine, EvalGivesEveryPositionOfARandomGameAndItsMirrorTheSameScore) {
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("random seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    int compared = 0;
+    for (int game = 0; game < 4; ++game) {
+        std::string moves, mirrored;
+        for (int ply = 0; ply < 80; ++ply) {
+            engine.send("position startpos moves" + moves);
+            Lines legal = perftReply(engine, 1);
+            ASSERT_GE(legal.size(), 2u);
+            legal.resize(legal.size() - 2);
+            const std::optional<int> score = evalReply(engine);
+            engine.send("position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - moves" + mirrored);
+            const std::optional<int> mirroredScore = evalReply(engine);
+            ASSERT_TRUE(score && mirroredScore);
+            ASSERT_EQ(*score, *mirroredScore) << "position startpos moves" << moves;
+            ++compared;
+            if (legal.empty()) break;
+            const std::string& pick = legal[rng() % legal.size()];
+            const std::string move = pick.substr(0, pick.find(':'));
+            moves.append(" ").append(move);
+            mirrored.append(" ").append(mirroredMove(move));
+        }
+    }
+    EXPECT_GT(compared, 100);
     expectCleanQuit();
 }
 

@@ -302,6 +302,7 @@ TEST_F(Search, SetOptionMessages) {
         {"setoption name Drawscore value -20", {}},
         {"setoption name Ponder value false", {}},
         {"setoption name OwnBook value false", {}},
+        {"setoption name table memory value 300", {}},
     };
     for (const Case& c : cases) {
         engine.send(c.command);
@@ -319,9 +320,16 @@ TEST_F(Search, SetOptionMessages) {
                              "option name Null Move pruning type check default false",
                              "option name Use Lmr type check default true",
                              "option name Threads type spin default 64 min 1 max 64",
-                             "option name Drawscore type spin default -20 min -200 max 200"}) {
+                             "option name Drawscore type spin default -20 min -200 max 200",
+                             "option name table memory type spin default 256 min 1 max 256"}) {
         EXPECT_EQ(std::count(options.begin(), options.end(), line), 1) << line;
     }
+    // The engine still evaluates and searches with its new caches and table.
+    engine.send("position startpos moves e2e4");
+    engine.send("eval");
+    EXPECT_TRUE(engine.waitForPrefix("info string eval "));
+    engine.send("go depth 6");
+    EXPECT_TRUE(isBestMove(untilBestmove().back()));
     quit();
 }
 

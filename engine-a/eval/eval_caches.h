@@ -1,0 +1,91 @@
+// The three caches every search thread owns: final scores by position key,
+// material by material key, pawn structure by pawn-and-king key. Each is a
+// power-of-two table indexed by the key's low word; an entry counts only when
+// both key words match. No locks: only the owning thread touches its caches.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "board/types.h"
+#include "eval/tapered_score.h"
+
+namespace varnok {
+
+// Megabytes the caches of all threads share unless "table memory" says otherwise.
+constexpr int DefaultTableMemory = 64;
+
+struct EvalCacheEntry {
+    std::uint32_t keyLow;
+    std::uint32_t keyHigh;
+    std::int32_t score;
+    std::uint32_t spare;
+};
+
+struct MaterialCacheEntry {
+    std::uint32_t keyLow;
+    std::uint32_t keyHigh;
+    double scale;
+    // White's material in 96ths of a tenth, already scaled.
+    std::int32_t score;
+};
+
+// At most eight passed pawns per side (one per file); square 0 never holds a
+// pawn, so a 0 ends a shorter list.
+constexpr int PassedListSize = 8;
+
+struct PawnCacheEntry {
+    std::uint32_t keyLow;
+    std::uint32_t keyHigh;
+    // White's total minus Black's.
+    TaperedScore value;
+    // Passed pawns by colour, lowest square first.
+    std::uint8_t passed[ColorCount][PassedListSize];
+};
+
+static_assert(sizeof(EvalCacheEntry) == 16 && sizeof(MaterialCacheEntry) == 24 && sizeof(PawnCacheEntry) == 32);
+
+constexpr bool keyMatches(std::uint32_t keyLow, std::uint32_t keyHigh, Key key) {
+    return keyLow == std::uint32_t(key) && keyHigh == std::uint32_t(key >> 32);
+}
+
+template <class Entry>
+struct CacheTable {
+    std::unique_ptr<Entry[]> entries;
+    std::uint32_t mask = 0;
+
+    Entry& slot(Key key) const { return entries[std::uint32_t(key) & mask]; }
+    std::size_t size() const { return entries ? std::size_t(mask) + 1 : 0; }
+};
+
+using EvalCache = CacheTable<EvalCacheEntry>;
+using MaterialCache = CacheTable<MaterialCacheEntry>;
+using PawnCache = CacheTable<PawnCacheEntry>;
+
+// What a position carries: the caches of the thread that owns it.
+struct ThreadCaches {
+    EvalCache* eval;
+    MaterialCache* material;
+    PawnCache* pawn;
+};
+
+// Entries per cache for each of `threads` threads sharing `megabytes`.
+struct CacheSizes {
+    std::size_t material;
+    std::size_t pawn;
+    std::size_t eval;
+};
+CacheSizes evalCacheSizes(int megabytes, int threads);
+
+// Frees every thread's caches, then gives threads 0 .. threads - 1 zeroed
+// caches of the sizes above. Only while no search runs.
+void allocateThreadCaches(int threads, int megabytes);
+
+// The caches of one thread (0 is the main thread), for its positions.
+ThreadCaches threadCachesOf(int thread);
+
+// Empties the pawn caches of every thread that has caches.
+void clearPawnCaches();
+
+}  // namespace varnok
