@@ -8,11 +8,14 @@
 
 #include "ausgabe.h"
 #include "befehlstext.h"
+#include "zeitbefehl.h"
 #include "board/angriffe.h"
 #include "board/perft.h"
 #include "board/spielende.h"
 #include "board/zugtext.h"
+#include "neuro/iterationsstatistik.h"
 #include "neuro/zeitkontrolle.h"
+#include "neuro/zeitnetz_trainer.h"
 #include "search/sucher.h"
 
 namespace halveric {
@@ -52,6 +55,8 @@ UciInterface_t::UciInterface_t(Sucher_t& sucher, const Option_t* tabelle, Zeitko
     berechneInfo(stellung_, info_);
 }
 
+UciInterface_t::~UciInterface_t() = default;
+
 void UciInterface_t::befehl(const char* zeile) {
     const std::string wort = erstesWort(zeile);
     if (wort == "debug") {
@@ -76,7 +81,9 @@ void UciInterface_t::befehl(const char* zeile) {
         quit();
     } else if (wort == "perft") {
         perft(zeile);
-    } else if (wort == "book" || wort == "time") {
+    } else if (wort == "time") {
+        zeitBefehl(trainer_, zeile);
+    } else if (wort == "book") {
         ausgabe_.zeile("info string '" + wort + "' is not available in this build");
     }
     // "ucinewgame" needs nothing; unknown commands are ignored.
@@ -92,6 +99,7 @@ void UciInterface_t::position(const char* zeile) {
     sucher_.warteBisUntaetig();
     const char* rest = ueberspringeLeerzeichen(ueberspringeLeerzeichen(zeile) + std::strlen("position"));
     const char* zuege = std::strstr(zeile, "moves");
+    letzterZugSchlag_ = false;
     if (std::strncmp(rest, "startpos", 8) == 0) {
         setzeGrundstellungMitHistorie(stellung_);
     } else if (std::strncmp(rest, "Chess960", 8) == 0) {
@@ -121,11 +129,14 @@ void UciInterface_t::position(const char* zeile) {
     for (const char* p = ueberspringeLeerzeichen(zuege + 5); *p; p = ueberspringeLeerzeichen(p)) {
         const char* anfang = p;
         std::string wort = zugWort(p);
-        if (!macheSpielzug(stellung_, info_, textZuZug(stellung_, wort.c_str()))) {
+        const Zug_t zug = textZuZug(stellung_, wort.c_str());
+        const bool schlag = istSchlag(stellung_, zug);
+        if (!macheSpielzug(stellung_, info_, zug)) {
             std::string token(anfang, std::size_t(p - anfang));
             ausgabe_.fehler("position: illegal move: ", token.c_str());
             return;
         }
+        letzterZugSchlag_ = schlag;
     }
 }
 
@@ -141,6 +152,7 @@ void UciInterface_t::go(const char* zeile) {
     if (const char* t = nach(zeile, "mate")) leseZahl32(t, p.matt);
     if (const char* t = nach(zeile, "movetime")) leseZahl(t, p.zugzeit);
     p.unendlich = std::strstr(zeile, "infinite") != nullptr;
+    p.wurzelNachSchlag = letzterZugSchlag_;
     zeit_.zuteilen(p);
 
     ZugEintrag_t wurzel[MaxZuege];

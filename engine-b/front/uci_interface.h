@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 #include "board/stellung.h"
 #include "eingabe.h"
@@ -13,12 +14,14 @@ namespace halveric {
 class Ausgabe_t;
 class Sucher_t;
 struct Zeitkontrolle_t;
+class ZeitnetzTrainer_t;
 
 class UciInterface_t : public Eingabe_t {
 public:
     // `beenden` is the program's quit flag, set by "quit".
     UciInterface_t(Sucher_t& sucher, const Option_t* tabelle, Zeitkontrolle_t& zeit, Ausgabe_t& ausgabe,
                    std::atomic<bool>& beenden);
+    ~UciInterface_t() override;
 
     void befehl(const char* zeile) override;
 
@@ -39,6 +42,8 @@ private:
     Ausgabe_t& ausgabe_;
     std::atomic<bool>& beenden_;
     bool debug_ = false;
+    bool letzterZugSchlag_ = false;
+    std::unique_ptr<ZeitnetzTrainer_t> trainer_;  // made by the first "time" command that needs it  // the last move of the "position" command captured
 };
 
 }  // namespace halveric

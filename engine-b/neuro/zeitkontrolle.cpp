@@ -15,6 +15,7 @@ void Zeitkontrolle_t::zuteilen(const GoParameter_t& p) {
     *this = Zeitkontrolle_t{};
     start = jetztMs();
     knotenUhr = p.knotenUhr;
+    wurzelNachSchlag = p.wurzelNachSchlag;
     if (p.unendlich) return;
     if (p.tiefe > 0 || p.matt > 0) {
         // Huge values only mean "no limit"; keep the arithmetic inside 32 bits.
@@ -47,6 +48,21 @@ void Zeitkontrolle_t::zuteilen(const GoParameter_t& p) {
     zielzeit = std::int64_t(a);
     hoechstzeit = std::int64_t(b);
     hartzeit = std::int64_t(h);
+}
+
+std::int64_t Zeitkontrolle_t::verstrichen(std::int64_t knoten) const { return knotenUhr ? knoten : jetztMs() - start; }
+
+bool Zeitkontrolle_t::hartesEnde(std::int64_t knoten) const {
+    return knoten >= hartknoten || verstrichen(knoten) >= hartzeit;
+}
+
+bool Zeitkontrolle_t::weichesEnde(std::int64_t knoten) const { return verstrichen(knoten) >= hoechstzeit; }
+
+bool Zeitkontrolle_t::weiterSuchen(std::int64_t knoten, double x) const {
+    const double e = double(verstrichen(knoten));
+    const double b = double(hoechstzeit);
+    // 25 / A < (x + 17) / (1.2 e + 0.001), multiplied out so that A = 0 needs no division.
+    return knoten < knotengrenze && e < b && 2.2 * e <= b && 25 * (1.2 * e + 0.001) < double(zielzeit) * (x + 17);
 }
 
 }  // namespace halveric
