@@ -1,5 +1,6 @@
 #include "board.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -202,6 +203,14 @@ std::uint32_t scratch_material() {
 void recompute_keys() {
     board.st->key = scratch_key();
     board.st->pawn_key = scratch_pawn_key();
+}
+
+void drop_oldest_records(int keep) {
+    const int records = board.ply_from_root() + 1;
+    if (keep < 1 || keep >= records) return;
+    StateRecord* first = board.st - (keep - 1);
+    std::copy(first, board.st + 1, board.stack);
+    board.st = board.stack + (keep - 1);
 }
 
 void mirror_position() {

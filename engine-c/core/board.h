@@ -100,6 +100,11 @@ PsqPair scratch_psq();
 std::uint32_t scratch_material();
 
 void recompute_keys();
+// Keeps only the newest `keep` records of the state stack, the current one
+// last, as its new bottom: a long game then leaves room for the search. The
+// moves before them can no longer be taken back, and the rules that look back
+// (repetition, fifty moves) see only the kept records.
+void drop_oldest_records(int keep);
 // Reflects the position top to bottom with colours exchanged. Only for
 // positions without an en-passant square.
 void mirror_position();

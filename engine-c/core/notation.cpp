@@ -14,6 +14,8 @@ void append_square(std::string& text, Square s) {
     text += char('8' - row_of(s));
 }
 
+}  // namespace
+
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -22,8 +24,6 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
             return false;
     return true;
 }
-
-}  // namespace
 
 std::string move_to_text(MoveCode m, Notation notation) {
     const Square from = from_sq(m), to = to_sq(m);

@@ -25,4 +25,7 @@ std::string move_to_text(MoveCode m, Notation notation);
 // shorter forms only a move that make_move accepts.
 MoveCode parse_move(std::string_view text);
 
+// The comparison move texts and command words use: ASCII letters in either case.
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+
 }  // namespace tovek

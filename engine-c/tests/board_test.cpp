@@ -233,6 +233,26 @@ TEST(Rules, FiftyMovesNeedHundredReversiblePlies) {
     EXPECT_TRUE(is_fifty_move_draw());
 }
 
+TEST(Rules, SeeOnlyTheRecordsKeptAfterDroppingTheOldest) {
+    set_from_fen(StartFen);
+    play({"e2e4", "e7e5", "g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1"});
+    const Key key = board.st->key;
+    drop_oldest_records(8);  // the position after e7e5 and the seven moves since
+    EXPECT_EQ(board.ply_from_root(), 7);
+    EXPECT_EQ(board.st->key, key);
+    EXPECT_EQ(board.stack[0].key, board.stack[4].key) << "after e7e5 and after f6g8";
+    play({"f6g8"});
+    EXPECT_TRUE(is_threefold_repetition()) << "the third occurrence is still seen";
+    unmake_move(board.st[-1].move);
+    unmake_move(board.st[-1].move);
+    EXPECT_EQ(board.ply_from_root(), 6);
+    EXPECT_EQ(board.st->key, board.stack[2].key) << "take-back walks the kept records";
+
+    // Keeping as many records as there are, or more, changes nothing.
+    drop_oldest_records(100);
+    EXPECT_EQ(board.ply_from_root(), 6);
+}
+
 TEST(Rules, InsufficientMaterial) {
     struct Case {
         const char* fen;
