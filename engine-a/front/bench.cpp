@@ -7,6 +7,7 @@
 #include "eval/eval_tables.h"
 #include "front/engine_clock.h"
 #include "front/option_values.h"
+#include "front/options.h"
 #include "front/tokenizer.h"
 #include "front/uci.h"
 #include "search/driver.h"
@@ -102,7 +103,10 @@ void benchDepth(int depth, double repetitionStart, double& previousElapsed) {
 int runBench(int argc, char** argv) {
     if (argc >= 3) {
         const std::uint64_t threads = parseNumber(argv[2]);
-        if (threads >= 1 && threads <= 64) optionValues.threads = int(threads);
+        if (threads >= 1 && threads <= 64) {
+            optionValues.threads = int(threads);
+            applyThreadOption(false);
+        }
     }
     const int maxDepth = argc >= 4 ? std::atoi(argv[3]) : 12;
     const int repetitions = argc >= 5 ? std::atoi(argv[4]) : 1;

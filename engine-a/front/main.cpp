@@ -16,6 +16,7 @@
 #include "front/cpu_features.h"
 #include "front/edition.h"
 #include "front/input_queue.h"
+#include "front/log.h"
 #include "front/option_values.h"
 #include "front/uci.h"
 #include "search/search_tables.h"
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
     // 3. Seeds the opening book's weighted choice.
     std::srand(unsigned(std::time(nullptr)));
 
-    // 4. The program start time for log stamps is read here once the log exists.
+    // 4. Log lines are stamped with the time since here.
+    markProgramStart();
 
     // 5. Per-thread search state and the main thread's evaluation caches;
     //    the thread manager takes this over once the parallel search exists.

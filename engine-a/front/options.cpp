@@ -9,6 +9,7 @@
 #include "eval/eval_caches.h"
 #include "eval/eval_tables.h"
 #include "eval/parameters.h"
+#include "front/log.h"
 #include "front/option_values.h"
 #include "front/tokenizer.h"
 #include "search/search_state.h"
@@ -147,6 +148,17 @@ bool setTableOption(const std::string& name, const std::string& value) {
 
 }  // namespace
 
+bool applyThreadOption(bool announce) {
+    if (optionValues.threads == activeThreads) return false;
+    activeThreads = optionValues.threads;
+    allocateThreadCaches(activeThreads, cacheMemoryInForce);
+    if (announce) {
+        std::printf("info string Threads now set to %d\n", activeThreads);
+        std::fflush(stdout);
+    }
+    return true;
+}
+
 void printOptionLines() {
     const OptionValues& v = optionValues;
     std::printf("option name Ponder type check default true\n");
@@ -191,6 +203,7 @@ void setOption(const std::vector<std::string_view>& tokens, std::string_view raw
 
     if (setEvalParameter(name, readNumber(value))) return;
     const bool tableOption = setTableOption(name, value);
+    if (!searching) applyThreadOption(true);
     applyIdleChanges();
     if (tableOption) return;
     if (name == "hash") {
@@ -207,6 +220,7 @@ void setOption(const std::vector<std::string_view>& tokens, std::string_view raw
     } else if (name == "log file") {
         optionValues.logFile = value.substr(0, MaxLogFileName);
         informString("info log file is %s\n", optionValues.logFile);
+        openLog(optionValues.logFile);
     } else if (name == "clear hash") {
         ttClear();
         std::printf("info string Clearing Hash\n");

@@ -13,6 +13,11 @@ void printOptionLines();
 // and `rawLine` the line itself, from which a value is taken with its blanks.
 void setOption(const std::vector<std::string_view>& tokens, std::string_view rawLine);
 
+// Makes "Threads" the active thread count, every active thread with its
+// share of the evaluation caches, and with `announce` prints "info string
+// Threads now set to N". False when the count was already in force.
+bool applyThreadOption(bool announce);
+
 // Applies what waited for the search to end: "Hash" and "Clear Hash" lines,
 // a rebuild of the evaluation tables and a new "table memory". Neither table
 // is replaced or cleared under a running search.

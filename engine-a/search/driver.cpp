@@ -7,7 +7,9 @@
 #include "board/exchange.h"
 #include "board/movegen.h"
 #include "eval/eval_caches.h"
+#include "front/log.h"
 #include "front/option_values.h"
+#include "front/options.h"
 #include "front/uci.h"
 #include "search/node_helpers.h"
 #include "search/report.h"
@@ -100,6 +102,8 @@ void aspirationSearch(Position& root, int iteration) {
         if (stopped(thread)) return;
         scores[iteration] = score;
     }
+    if (failedLow && score >= beta) logLine("aspiration pathology: sc: %d >= beta: %d   alpha: %d\n", score, beta, alpha);
+    if (failedHigh && score <= alpha) logLine("aspiration pathology: sc: %d <= alpha: %d  beta: %d\n", score, alpha, beta);
     st.iterationPv[iteration] = st.rootPv;
 }
 
@@ -111,10 +115,21 @@ void awaitAnswerPermission(int maxDepth) {
     while ((searchLimits.pondering || searchLimits.infinite) && !stopped(0)) waitAndHandleCommand();
 }
 
+void logSearchStart(const Position& root, double targetSeconds, int maxDepth) {
+    if (!logOpen()) return;
+    logLine("fen: %s\n", writeFen(root).c_str());
+    logLine("lastmove: %s\n", moveText(root.lastMove).c_str());
+    logLine("eval: %d\n", evaluate(root));
+    logLine(searchLimits.pondering ? "ponder ply: %d\n" : "search ply: %d\n", int(root.ply));
+    logLine("target: %0.3f\n", targetSeconds);
+    logLine("depth: %d\n", maxDepth);
+}
+
 }  // namespace
 
 SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxDepth, std::string_view searchMoves) {
     searching = true;
+    applyThreadOption(true);
     Position root = rootIn;
     root.threadIndex = 0;
     root.historyTable = &threadRecords[0].historyTable;
@@ -127,6 +142,7 @@ SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxD
     if (firstSearch && ttPresent()) ttClear();
     firstSearch = false;
     multiPvRecordCount = 0;
+    logSearchStart(root, targetSeconds, maxDepth);
 
     buildRootMoves(root, searchMoves);
     ttNewSearch();
@@ -139,8 +155,12 @@ SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxD
     for (int iteration = 1;; ++iteration) {
         if (!benchMode) printIterationStart(iteration);
         for (int i = 0; i < st.rootMoveCount; ++i) st.rootMoves[i].nodes = 0;
+        st.rootMoveNumber = 0;
         aspirationSearch(root, iteration);
-        if (stopped(0)) break;
+        if (stopped(0)) {
+            logLine("iteration: aborted\n");
+            break;
+        }
 
         const int score = st.iterationScore[iteration];
         const PvLine& pv = st.iterationPv[iteration];
@@ -161,7 +181,8 @@ SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxD
             bestMoveFraction = 0.25 * bestMoveFraction + 0.75 * (all ? double(ofBest) / double(all) : 0.0);
         }
         previousBest = best;
-        updateSoftLimit(bestMoveFraction);
+        const double easy = updateSoftLimit(bestMoveFraction);
+        if (!searchClock.fixedMoveTime) logLine("easy: %12.2f\n", easy);
         if (optionValues.multiPV > 1 && !benchMode) printMultiPv(optionValues.multiPV);
 
         const bool mate = isMateScore(score);
@@ -174,12 +195,16 @@ SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxD
     // A search stopped before its first iteration ended still answers with
     // a legal move: the best guess of the root ordering.
     if (result.bestMove == "0000" && st.rootMoveCount > 0) result.bestMove = moveText(st.rootMoves[0].move);
+    if (!stopped(0)) logLine("iteration: completed\n");
+    logLine("itcomp: %d out of %d  %s\n", st.rootMoveNumber, st.rootMoveCount, lastPrintedBoundName());
     if (!benchMode) {
         awaitAnswerPermission(maxDepth);
         if (result.ponderMove.empty()) std::printf("bestmove %s\n", result.bestMove.c_str());
         else std::printf("bestmove %s ponder %s\n", result.bestMove.c_str(), result.ponderMove.c_str());
         std::fflush(stdout);
     }
+    logLine("bestmove: %s\n", result.bestMove.c_str());
+    logLine("ponder: %s\n", result.ponderMove.c_str());
     searching = false;
     return result;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "board/position.h"
+#include "front/log.h"
 #include "search/time_control.h"
 #include "search/transposition.h"
 
@@ -13,6 +14,21 @@ namespace varnok {
 namespace {
 
 std::uint64_t nodesPerSecond(std::uint64_t nodes, double elapsed) { return std::uint64_t(double(nodes) / elapsed); }
+
+// The bound of the variation printed last: "exact", "high" or "low".
+const char* lastPrintedBound = "exact";
+
+// The log's short form of a printed variation: its first 32 characters, cut
+// back to the last whole move.
+void logVariation(int iteration, double elapsed, int score, const char* bound, const PvLine& pv) {
+    const std::string_view b(bound);
+    const bool high = b == " lowerbound", low = b == " upperbound";
+    lastPrintedBound = high ? "high" : low ? "low" : "exact";
+    if (!logOpen()) return;
+    std::string moves = pvText(pv).substr(0, 32);
+    moves.resize(std::min(moves.size(), moves.rfind(' ')));
+    logLine("info: %3d %8.2f %8d %s  %s\n", iteration, elapsed, score, high ? "FH" : low ? "FL" : "--", moves.c_str());
+}
 
 }  // namespace
 
@@ -43,6 +59,7 @@ void printBestLine(int iteration, int score, const char* bound, const PvLine& pv
                 int(elapsed * 1000), nodes, scoreText(score).c_str(), bound, nodesPerSecond(nodes, elapsed),
                 ttHashfull(), pvText(pv).c_str());
     std::fflush(stdout);
+    logVariation(iteration, elapsed, score, bound, pv);
 }
 
 void printCurrentMove(Move m, int number) {
@@ -62,8 +79,11 @@ void printMultiPv(int multiPv) {
         std::printf("info multipv %d depth %d time %d nodes %" PRIu64 " score %s nps %" PRIu64 " pv %s\n", i + 1,
                     r.iteration, int(elapsed * 1000), nodes, scoreText(r.score).c_str(), nodesPerSecond(nodes, elapsed),
                     pvText(r.pv).c_str());
+        logVariation(r.iteration, elapsed, r.score, "", r.pv);
     }
     std::fflush(stdout);
 }
+
+const char* lastPrintedBoundName() { return lastPrintedBound; }
 
 }  // namespace varnok

@@ -19,5 +19,8 @@ void printBestLine(int iteration, int score, const char* bound, const PvLine& pv
 void printCurrentMove(Move m, int number);
 // The best min(MultiPV, records) root moves, latest iteration first.
 void printMultiPv(int multiPv);
+// Every printed variation is also logged; this is the bound of the last
+// one: "exact", "high" or "low".
+const char* lastPrintedBoundName();
 
 }  // namespace varnok

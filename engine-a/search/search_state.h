@@ -46,6 +46,8 @@ struct SearchThread {
     Move counterMoves[ColorCount][PieceTypeCount][4096];
     RootMove rootMoves[MaxMoves];
     int rootMoveCount;
+    // The number of the root move searched last ("currmovenumber").
+    int rootMoveNumber;
     int iterationScore[MaxIteration + 1];
     PvLine iterationPv[MaxIteration + 1];
     // The principal variation of the iteration in progress.

@@ -498,7 +498,7 @@ int searchRoot(Position& root, int depth, int alpha, int beta, int iteration) {
         const Move m = rm.move;
         Position child;
         if (!makeLegalMove(root, child, m)) continue;
-        ++legal;
+        st.rootMoveNumber = ++legal;
         if (showCurrentMove) printCurrentMove(m, legal);
         const std::uint64_t nodesBefore = threadRecords[thread].nodeCount.load(std::memory_order_relaxed);
 

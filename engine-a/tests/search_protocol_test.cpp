@@ -2,10 +2,14 @@
 // ponderhit, commands during a search, options, and the bench mode.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +247,85 @@ TEST_F(Search, CommandsDuringASearch) {
     quit();
 }
 
+// A thread count set during a search takes effect at the next setoption or,
+// failing that, at the start of the next search.
+TEST_F(Search, ANewThreadCountWaitsForTheSearchToEnd) {
+    for (const bool nextSetOption : {true, false}) {
+        engine.send("position startpos");
+        engine.send("go infinite");
+        engine.send(nextSetOption ? "setoption name Threads value 2" : "setoption name Threads value 3");
+        expectNoBestmoveWithin(300ms);
+        engine.send("stop");
+        EXPECT_EQ(count(untilBestmove(), "info string"), 0);
+        EXPECT_EQ(ready(), Lines{"readyok"});
+        if (nextSetOption) {
+            engine.send("setoption name Ponder value true");
+            EXPECT_EQ(ready(), (Lines{"info string Threads now set to 2", "readyok"}));
+        } else {
+            engine.send("go depth 2");
+            const Lines lines = untilBestmove();
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.front(), "info string Threads now set to 3");
+            EXPECT_EQ(count(lines, "info string"), 1);
+        }
+    }
+    quit();
+}
+
+// The lines of a log file without their time stamps, which must be the
+// seconds since start-up right-aligned in ten characters with three decimals.
+Lines logMessages(const std::filesystem::path& path) {
+    Lines messages;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        double seconds = -1;
+        int used = 0;
+        const bool stamped = line.size() > 11 && std::sscanf(line.c_str(), "%lf%n", &seconds, &used) == 1 &&
+                             used == 10 && line[10] == ' ' && line[6] == '.' && seconds >= 0;
+        EXPECT_TRUE(stamped) << line;
+        messages.push_back(stamped ? line.substr(11) : line);
+    }
+    return messages;
+}
+
+TEST_F(Search, LogFileRecordsInputAndSearchProgress) {
+    const auto path = std::filesystem::temp_directory_path() / ("varnok-log-" + std::to_string(getpid()) + ".txt");
+    std::filesystem::remove(path);
+    engine.send("setoption name Log File value " + path.string());
+    EXPECT_TRUE(engine.waitForLine("info log file is " + path.string()));
+    ready();
+    engine.send("position startpos moves e2e4");
+    engine.send("go depth 3");
+    const std::string answer = untilBestmove().back();
+    engine.send("setoption name Log File value <empty>");
+    EXPECT_TRUE(engine.waitForLine("info log file is <empty>"));
+    ready();
+    // Read only once the log is closed: nothing of this reaches it.
+    engine.send("ucinewgame");
+    ready();
+    quit();
+
+    const Lines log = logMessages(path);
+    std::filesystem::remove(path);
+    const auto has = [&](const std::string& prefix) { return count(log, prefix) > 0; };
+    EXPECT_TRUE(has("uci inp: isready"));
+    EXPECT_TRUE(has("uci inp: go depth 3"));
+    EXPECT_FALSE(has("uci inp: ucinewgame"));
+    for (const char* line : {"fen: rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq ", "lastmove: e2e4", "eval: ",
+                             "search ply: 1", "target: 31622400.000", "depth: 3", "info:   1 ", "info:   3 ",
+                             "iteration: completed", "itcomp: ", "ponder: "})
+        EXPECT_TRUE(has(line)) << line;
+    const std::string best = answer.substr(9, answer.find(' ', 9) - 9);
+    EXPECT_TRUE(has("bestmove: " + best)) << answer;
+    // The variation is cut to whole moves within 32 characters.
+    const std::size_t longest = std::string("info:   1     0.00       20 --  ").size() + 32;
+    for (const std::string& line : log) {
+        if (startsWith(line, "info: ")) {
+            EXPECT_LE(line.size(), longest) << line;
+        }
+    }
+}
+
 TEST_F(Search, QuitDuringASearchEndsWithoutAnswer) {
     engine.send("position startpos");
     engine.send("go infinite");
@@ -298,7 +381,8 @@ TEST_F(Search, SetOptionMessages) {
         {"setoption name Null Move pruning value FALSE", {}},
         {"setoption name No Such Option value 3", {"info string no such option not recognized"}},
         {"setoption name MultiPV value 3", {}},
-        {"setoption name Threads value 100", {}},
+        {"setoption name Threads value 100", {"info string Threads now set to 64"}},
+        {"setoption name Threads value 64", {}},
         {"setoption name Drawscore value -20", {}},
         {"setoption name Ponder value false", {}},
         {"setoption name OwnBook value false", {}},

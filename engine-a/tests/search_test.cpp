@@ -44,6 +44,8 @@ TEST_F(Search, FindsMatesWithTheirDistance) {
         {"r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq -", "d5f6", "mate 2"},
         {"6k1/pp4p1/2p5/2bp4/8/P5Pb/1P3rrP/2BRRN1K b - -", "g2g1", "mate 2"},
         {"r1b1kb1r/pppp1ppp/5q2/4n3/3KP3/2N3PN/PPP4P/R1BQ1B1R b kq -", "f8c5", "mate 3"},
+        // The side to move is mated: its only move, and the distance negative.
+        {"k7/8/1K6/8/8/8/8/7R b - -", "a8b8", "mate -1"},
     };
     for (const Case& c : cases) {
         const SearchResult r = search(fromFen(c.fen), 8);
