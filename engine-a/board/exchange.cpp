@@ -34,6 +34,31 @@ int leastAttacker(const Position& pos, Color c, int s, Bitboard occupied, bool k
     return found ? lowestSquare(found) : NoAttacker;
 }
 
+namespace {
+
+// Plays out the captures on `s` after `owner`'s piece worth `atRisk` has
+// arrived there (or stands there) with `balance` already won, each side
+// taking with its least valuable piece; true when `owner` comes out behind.
+bool exchangeLost(const Position& pos, Color owner, int s, Bitboard occupied, int balance, int atRisk, bool barred) {
+    for (;;) {
+        const int x = leastAttacker(pos, ~owner, s, occupied, barred);
+        if (x == NoAttacker) return false;
+        balance -= atRisk;
+        if (balance < LostMargin) return true;
+        if (balance >= 0) return false;
+        occupied &= ~squareBB(x);
+        const int y = leastAttacker(pos, owner, s, occupied, barred);
+        if (y == NoAttacker) return true;
+        balance += valueOn(pos, x);
+        if (balance > WonMargin) return false;
+        if (balance < 0) return true;
+        atRisk = valueOn(pos, y);
+        occupied &= ~squareBB(y);
+    }
+}
+
+}  // namespace
+
 bool seeLoses(const Position& pos, Move m) {
     const MoveKind kind = kindOf(m);
     if (kind == EnPassant || kind == Castling || kind == PromoteRook || kind == PromoteBishop) return false;
@@ -42,26 +67,9 @@ bool seeLoses(const Position& pos, Move m) {
     const bool barred = kingsBarredOn(pos, to);
     if (barred && typeOf(pos.board[from]) == King) return true;
     const int victim = valueOn(pos, to);
-    int atRisk = valueOn(pos, from);
+    const int atRisk = valueOn(pos, from);
     if (victim >= atRisk) return false;
-
-    Bitboard occupied = pos.occupied & ~squareBB(from) & ~squareBB(to);
-    int balance = victim;
-    for (;;) {
-        const int x = leastAttacker(pos, ~mover, to, occupied, barred);
-        if (x == NoAttacker) return false;
-        balance -= atRisk;
-        if (balance < LostMargin) return true;
-        if (balance >= 0) return false;
-        occupied &= ~squareBB(x);
-        const int y = leastAttacker(pos, mover, to, occupied, barred);
-        if (y == NoAttacker) return true;
-        balance += valueOn(pos, x);
-        if (balance > WonMargin) return false;
-        if (balance < 0) return true;
-        atRisk = valueOn(pos, y);
-        occupied &= ~squareBB(y);
-    }
+    return exchangeLost(pos, mover, to, pos.occupied & ~squareBB(from) & ~squareBB(to), victim, atRisk, barred);
 }
 
 int seeGains(const Position& pos, Move m) {
@@ -96,25 +104,7 @@ int seeGains(const Position& pos, Move m) {
 
 bool originSafe(const Position& pos, Move m) {
     const int from = fromSquare(m);
-    const Color owner = colorOf(pos.board[from]);
-    Bitboard occupied = pos.occupied & ~squareBB(from);
-    int balance = 0;
-    int atRisk = valueOn(pos, from);
-    for (;;) {
-        const int x = leastAttacker(pos, ~owner, from, occupied, false);
-        if (x == NoAttacker) return true;
-        balance -= atRisk;
-        if (balance < LostMargin) return false;
-        occupied &= ~squareBB(x);
-        if (balance >= 0) return true;
-        const int y = leastAttacker(pos, owner, from, occupied, false);
-        if (y == NoAttacker) return false;
-        balance += valueOn(pos, x);
-        if (balance > WonMargin) return true;
-        if (balance < 0) return false;
-        atRisk = valueOn(pos, y);
-        occupied &= ~squareBB(y);
-    }
+    return !exchangeLost(pos, colorOf(pos.board[from]), from, pos.occupied & ~squareBB(from), 0, valueOn(pos, from), false);
 }
 
 }  // namespace varnok
