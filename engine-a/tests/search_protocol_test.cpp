@@ -308,7 +308,8 @@ TEST_F(Search, LogFileRecordsInputAndSearchProgress) {
     const Lines log = logMessages(path);
     std::filesystem::remove(path);
     const auto has = [&](const std::string& prefix) { return count(log, prefix) > 0; };
-    EXPECT_TRUE(has("uci inp: isready"));
+    // Lines read before the log opened may be missing; these came after it.
+    EXPECT_TRUE(has("uci inp: position startpos moves e2e4"));
     EXPECT_TRUE(has("uci inp: go depth 3"));
     EXPECT_FALSE(has("uci inp: ucinewgame"));
     for (const char* line : {"fen: rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq ", "lastmove: e2e4", "eval: ",
