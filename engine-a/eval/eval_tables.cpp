@@ -8,6 +8,7 @@
 #include "eval/masks.h"
 #include "eval/piece_square.h"
 #include "eval/weights.h"
+#include "search/transposition.h"
 
 namespace varnok {
 
@@ -147,6 +148,8 @@ void deriveEvalTables() {
     fillPawnStructureTables(w, t);
     fillPieceValues(w, t);
 
+    // Stored scores were computed with the old weights.
+    ttClear();
     clearPawnCaches();
 }
 

@@ -55,8 +55,9 @@ struct EvalTables {
 extern EvalTables evalTables;
 
 // Rebuilds every derived table (the piece-square tables that make-move
-// reads included) from the weight block in force, then clears the pawn
-// caches of the active threads, whose entries depend on the weights.
+// reads included) from the weight block in force, then clears the
+// transposition table and the pawn caches of the active threads, whose
+// entries depend on the weights.
 void deriveEvalTables();
 
 }  // namespace varnok

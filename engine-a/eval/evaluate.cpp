@@ -5,8 +5,8 @@
 #include <initializer_list>
 
 #include "board/attacks.h"
+#include "board/exchange.h"
 #include "eval/eval_tables.h"
-#include "eval/exchange.h"
 #include "eval/masks.h"
 #include "eval/material.h"
 #include "eval/pawns.h"
@@ -152,7 +152,7 @@ void pieceLoop(const Position& pos, SideState (&side)[ColorCount]) {
         for (Bitboard checks = attacks & checkArea & (bishopChecks | rookChecks); checks;) {
             const int c = popLowest<Bits>(checks);
             if (!(kingZone & squareBB(c))) queenCheckUnits += QueenDistantCheck;
-            else queenCheckUnits += exchangeGain(pos, s, c) < 0 ? QueenContactCheckLosing : QueenContactCheck;
+            else queenCheckUnits += seeGains(pos, encodeMove(s, c)) < 0 ? QueenContactCheckLosing : QueenContactCheck;
         }
     }
 

@@ -9,6 +9,7 @@ namespace varnok {
 GoRequest parseGo(std::span<const std::string_view> tokens) {
     GoRequest go;
     if (!tokens.empty() && tokens[0] == "perft") {
+        go.perft = true;
         go.perftDepth = tokens.size() > 1 ? int(std::min<std::uint64_t>(parseNumber(tokens[1]), 1u << 30)) : 0;
         return go;
     }

@@ -11,7 +11,9 @@ namespace varnok {
 constexpr std::uint64_t NoNodeLimit = ~std::uint64_t(0);
 
 struct GoRequest {
-    // Set by "go perft N": count move paths instead of searching.
+    // "go perft N": count move paths of depth N instead of searching (a
+    // depth of 0 means N was missing or not a number).
+    bool perft = false;
     int perftDepth = 0;
     bool infinite = false;
     bool ponder = false;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "front/log.h"
+
 namespace varnok {
 
 InputQueue inputQueue;
@@ -35,6 +37,7 @@ void readInput() {
         else if (result == ReadResult::TooLong || line.empty()) continue;
         const bool quitting = line.compare(0, 4, "quit") == 0;
         inputQueue.push(line);
+        logLine("uci inp: %s\n", line.c_str());
         inputSignal.raise();
         if (quitting) return;
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "board/attacks.h"
 #include "board/bitboard.h"
@@ -11,14 +12,19 @@
 #include "eval/eval_tables.h"
 #include "eval/evaluate.h"
 #include "eval/material.h"
+#include "front/bench.h"
 #include "front/cpu_features.h"
 #include "front/edition.h"
 #include "front/input_queue.h"
+#include "front/log.h"
+#include "front/option_values.h"
 #include "front/uci.h"
+#include "search/search_tables.h"
+#include "search/transposition.h"
 
 using namespace varnok;
 
-int main(int, char**) {
+int main(int argc, char** argv) {
     // 1. Static initialisation has already set the clock's zero point and
     //    built the input queue with its locks.
 
@@ -29,7 +35,8 @@ int main(int, char**) {
     // 3. Seeds the opening book's weighted choice.
     std::srand(unsigned(std::time(nullptr)));
 
-    // 4. The program start time for log stamps is read here once the log exists.
+    // 4. Log lines are stamped with the time since here.
+    markProgramStart();
 
     // 5. Per-thread search state and the main thread's evaluation caches;
     //    the thread manager takes this over once the parallel search exists.
@@ -41,7 +48,9 @@ int main(int, char**) {
     std::printf("Varnok %s 32-bit by %s\n", VersionText, CreditText);
     if (useHardwarePopcount) std::printf("using hardware POPCNT\n");
 
-    // 8. Option and search-parameter defaults are stored here with the options.
+    // 8. The option defaults are the initial values of optionValues; the
+    //    search's reduction and margin tables are built from them.
+    initSearchTables();
 
     // 9. Square masks and the attack tables.
     initSquareMasks();
@@ -53,9 +62,11 @@ int main(int, char**) {
     buildMaterialSpecialTable();
     deriveEvalTables();
 
-    // 13. The transposition table is allocated here.
+    // 13. The transposition table.
+    if (optionValues.hash != 0) ttAllocate(optionValues.hash);
 
-    // 14. The bench mode joins with the search; every run is the UCI mode for now.
+    // 14. The bench, or the UCI mode for any other (or no) argument.
+    if (argc >= 2 && std::string_view(argv[1]) == "bench") return runBench(argc, argv);
     startInputThread();
     runCommandLoop();
 }

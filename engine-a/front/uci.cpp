@@ -10,8 +10,11 @@
 #include "front/edition.h"
 #include "front/game_history.h"
 #include "front/go_command.h"
+#include "front/go_search.h"
 #include "front/input_queue.h"
+#include "front/options.h"
 #include "front/tokenizer.h"
+#include "search/search_state.h"
 
 namespace varnok {
 
@@ -66,10 +69,16 @@ void runPerft(int depth) {
     std::fflush(stdout);
 }
 
+// A "go" that arrives while a search runs (the handler then runs inside the
+// search's input poll) is dropped.
 void go(const std::vector<std::string_view>& tokens) {
+    if (searching) return;
     const GoRequest request = parseGo(std::span(tokens).subspan(1));
-    // Searching arrives with the search; until then only path counting runs.
-    if (request.perftDepth >= 1 && request.perftDepth <= MaxPerftDepth) runPerft(request.perftDepth);
+    if (request.perft) {
+        if (request.perftDepth >= 1 && request.perftDepth <= MaxPerftDepth) runPerft(request.perftDepth);
+        return;
+    }
+    goSearch(request, gameHistory.currentPosition());
 }
 
 // Not a UCI command: shows testers the static evaluation of the current position.
@@ -81,6 +90,7 @@ void printEvaluation() {
 void identify() {
     std::printf("id name Varnok %s 32-bit \n", VersionText);
     std::printf("id author %s\n", CreditText);
+    printOptionLines();
     std::printf("uciok\n");
     std::fflush(stdout);
 }
@@ -116,16 +126,26 @@ void handleCommand() {
         std::fflush(stdout);
     } else if (command == "position") setPosition(tokens);
     else if (command == "go") go(tokens);
+    else if (command == "stop") stopFlagOf(0).store(true);
+    else if (command == "ponderhit") searchLimits.pondering = false;
+    else if (command == "setoption") setOption(tokens, line);
     else if (command == "eval") printEvaluation();
-    // "ucinewgame" needs nothing; "stop", "ponderhit" and "setoption" act on
-    // the search and its options, which this build does not have yet.
+    // "ucinewgame" needs nothing.
+}
+
+void handleWaitingInput() {
+    if (!inputQueue.empty()) handleCommand();
+    // A "quit" just taken ends the process now, not after the search.
+    if (quitRequested.load()) handleCommand();
+}
+
+void waitAndHandleCommand() {
+    if (inputQueue.empty() && !quitRequested.load()) inputSignal.waitAndClear();
+    handleCommand();
 }
 
 void runCommandLoop() {
-    for (;;) {
-        if (inputQueue.empty() && !quitRequested.load()) inputSignal.waitAndClear();
-        handleCommand();
-    }
+    for (;;) waitAndHandleCommand();
 }
 
 void endProcess(int status) {

@@ -1,6 +1,6 @@
 // The UCI command handler. The idle main loop calls it whenever input is
-// waiting, and a running search will call it from its input poll, so every
-// call handles at most one queued line.
+// waiting, and a running search calls it from its input poll, so every call
+// handles at most one queued line.
 #pragma once
 
 #include <atomic>
@@ -11,6 +11,13 @@ namespace varnok {
 extern std::atomic<bool> quitRequested;
 
 void handleCommand();
+
+// The search's input poll: handles one waiting line, if any, and ends the
+// process at once when that line was "quit".
+void handleWaitingInput();
+
+// Waits until a line is queued (or "quit" was taken), then handles one.
+void waitAndHandleCommand();
 
 // The UCI mode's main loop: waits while no input is queued, then hands one
 // line at a time to the handler. Never returns; the handler ends the process.

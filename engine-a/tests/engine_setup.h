@@ -8,6 +8,7 @@
 #include "eval/eval_caches.h"
 #include "eval/eval_tables.h"
 #include "eval/material.h"
+#include "search/search_tables.h"
 
 namespace varnok::test {
 
@@ -18,6 +19,7 @@ inline void buildEngineTables() {
     initAttacks();
     buildMaterialSpecialTable();
     deriveEvalTables();
+    initSearchTables();
 }
 
 }  // namespace varnok::test

@@ -2,9 +2,9 @@
 // the caches, the blend, and the piece terms one at a time.
 #include <gtest/gtest.h>
 
+#include "board/exchange.h"
 #include "board_helpers.h"
 #include "eval/evaluate.h"
-#include "eval/exchange.h"
 #include "eval/material.h"
 #include "eval_helpers.h"
 
@@ -207,7 +207,7 @@ TEST(QueenExchange, ValuesTheExchangeForTheQueensOwner) {
         // Black's queen, covered by a rook.
         {"q5rk/8/8/8/8/8/8/6K1 b - -", A8, G2, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(exchangeGain(fromFen(c.fen), c.from, c.to), c.expected) << c.fen;
+    for (const Case& c : cases) EXPECT_EQ(seeGains(fromFen(c.fen), encodeMove(c.from, c.to)), c.expected) << c.fen;
 }
 
 class PieceTerms : public test::IsolatedTerms {};

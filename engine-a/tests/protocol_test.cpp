@@ -64,9 +64,9 @@ TEST_F(Engine, HandshakeAndQuit) {
     EXPECT_EQ(engine.errorOutput(), "");
 }
 
-TEST_F(Engine, IgnoresUnknownAndNotYetActiveCommandsSilently) {
-    for (const char* line : {"foo bar", "ucinewgame", "stop", "ponderhit", "setoption name Hash value 16", "go depth 2",
-                             "go", "go perft", "go perft 0", "go perft x", "UCI", "isreadyx", "\t", "go perft 1 extra"}) {
+TEST_F(Engine, IgnoresUnknownAndIdleCommandsSilently) {
+    for (const char* line : {"foo bar", "ucinewgame", "stop", "ponderhit", "go perft", "go perft 0", "go perft x", "UCI",
+                             "isreadyx", "\t", "go perft 1 extra"}) {
         engine.send(line);
     }
     const Lines seen = linesUntilReady(engine);

@@ -1,0 +1,11 @@
+// The bench mode: "varnok3 bench [threads [depth [repetitions]]]" searches
+// 50 fixed positions at each depth from 5 up and prints nodes and times.
+#pragma once
+
+namespace varnok {
+
+// argc and argv of the program, whose first argument is "bench". Returns
+// the exit status.
+int runBench(int argc, char** argv);
+
+}  // namespace varnok

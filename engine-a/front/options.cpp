@@ -1,0 +1,240 @@
+#include "front/options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "eval/eval_caches.h"
+#include "eval/eval_tables.h"
+#include "eval/parameters.h"
+#include "front/log.h"
+#include "front/option_values.h"
+#include "front/tokenizer.h"
+#include "search/search_state.h"
+#include "search/transposition.h"
+
+namespace varnok {
+
+OptionValues optionValues;
+
+namespace {
+
+struct CheckOption {
+    const char* name;
+    int* value;
+};
+
+struct SpinOption {
+    const char* name;
+    int* value;
+    int minimum;
+    int maximum;
+};
+
+const CheckOption checkOptions[] = {
+    {"UCI_AnalyseMode", &optionValues.analyseMode},
+    {"Use Lmr", &optionValues.useLmr},
+    {"Null Move pruning", &optionValues.nullMovePruning},
+    {"Best Book Line", &optionValues.bestBookLine},
+    {"Minimal Reporting", &optionValues.minimalReporting},
+};
+
+const SpinOption spinOptions[] = {
+    {"table memory", &optionValues.tableMemory, 1, 256},
+    {"Threads", &optionValues.threads, 1, 64},
+    {"move overhead milliseconds", &optionValues.moveOverhead, 0, 50000},
+    {"Drawscore", &optionValues.drawScore, -200, 200},
+    {"time usage aggressiveness", &optionValues.aggressiveness, -9, 9},
+};
+
+constexpr int MinHash = 1, MaxHash = 16384;
+constexpr int MinMultiPv = 1, MaxMultiPv = 99;
+constexpr std::size_t MaxBookFileName = 511;
+constexpr std::size_t MaxLogFileName = 1023;
+
+// The "Hash" size that built the table in force; none at start-up, so the
+// first "Hash" setting always builds a new table.
+int hashInForce = 0;
+
+// The "table memory" the evaluation caches were built with.
+int cacheMemoryInForce = DefaultTableMemory;
+
+// Set when an option asked for the derived evaluation tables while a search
+// ran: rebuilding them clears the transposition table the search uses.
+bool evalTablesStale = false;
+
+// "setoption" lines that change the table, kept while a search runs.
+std::vector<std::string> deferredLines;
+
+std::string lowerCase(std::string_view text) {
+    std::string s(text);
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+const char* boolText(int value) { return value ? "true" : "false"; }
+
+// A decimal number with an optional sign; text that does not parse reads as 0.
+int readNumber(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range) return text.front() == '-' ? -2147483647 : 2147483647;
+    return error == std::errc() ? int(std::clamp<long long>(value, -2147483647, 2147483647)) : 0;
+}
+
+void informString(const char* format, const std::string& text) {
+    std::printf(format, text.c_str());
+    std::fflush(stdout);
+}
+
+void setHash(std::string_view value) {
+    const int megabytes = std::clamp(readNumber(value), MinHash, MaxHash);
+    if (megabytes == hashInForce) {
+        ttClear();
+        return;
+    }
+    ttAllocate(megabytes);
+    optionValues.hash = hashInForce = megabytes;
+    std::printf("info string Hash table size is now %d meg\n", megabytes);
+    std::fflush(stdout);
+}
+
+void rebuildEvalTables() {
+    if (searching) evalTablesStale = true;
+    else deriveEvalTables();
+}
+
+// What only an idle engine may do: rebuild the evaluation tables an option
+// asked for, and give the evaluation caches a changed "table memory".
+void applyIdleChanges() {
+    if (searching) return;
+    if (evalTablesStale) {
+        deriveEvalTables();
+        evalTablesStale = false;
+    }
+    if (optionValues.tableMemory != cacheMemoryInForce) {
+        cacheMemoryInForce = optionValues.tableMemory;
+        allocateThreadCaches(activeThreads, cacheMemoryInForce);
+    }
+}
+
+// A spin or check option: its table entry takes the value.
+bool setTableOption(const std::string& name, const std::string& value) {
+    for (const SpinOption& o : spinOptions) {
+        if (lowerCase(o.name) == name) {
+            // A value outside the range could overflow the thread records or
+            // starve the tables, so it is brought into the range.
+            *o.value = std::clamp(readNumber(value), o.minimum, o.maximum);
+            rebuildEvalTables();
+            return true;
+        }
+    }
+    for (const CheckOption& o : checkOptions) {
+        if (lowerCase(o.name) == name) {
+            const std::string word = lowerCase(value);
+            if (word == "true") *o.value = 1;
+            else if (word == "false") *o.value = 0;
+            else informString("info string %s not recognized as checkbox argument\n", value);
+            rebuildEvalTables();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool applyThreadOption(bool announce) {
+    if (optionValues.threads == activeThreads) return false;
+    activeThreads = optionValues.threads;
+    allocateThreadCaches(activeThreads, cacheMemoryInForce);
+    if (announce) {
+        std::printf("info string Threads now set to %d\n", activeThreads);
+        std::fflush(stdout);
+    }
+    return true;
+}
+
+void printOptionLines() {
+    const OptionValues& v = optionValues;
+    std::printf("option name Ponder type check default true\n");
+    std::printf("option name Hash type spin default %d min %d max %d\n", v.hash, MinHash, MaxHash);
+    std::printf("option name OwnBook type check default %s\n", boolText(v.ownBook));
+    std::printf("option name MultiPV type spin default %d min %d max %d\n", v.multiPV, MinMultiPv, MaxMultiPv);
+    std::printf("option name Book File type string default %s\n", v.bookFile.c_str());
+    std::printf("option name Log File type string default %s\n", v.logFile.c_str());
+    std::printf("option name Clear Hash type button\n");
+    for (const CheckOption& o : checkOptions) std::printf("option name %s type check default %s\n", o.name, boolText(*o.value));
+    for (const SpinOption& o : spinOptions)
+        std::printf("option name %s type spin default %d min %d max %d\n", o.name, *o.value, o.minimum, o.maximum);
+    std::fputs(evalParameterOptionLines().c_str(), stdout);
+}
+
+void setOption(const std::vector<std::string_view>& tokens, std::string_view rawLine) {
+    // Words after "name" form the name, joined by single blanks; the value
+    // is the rest of the raw line after "value" and one character, so file
+    // names keep their blanks.
+    std::string name;
+    std::string value = "  ";
+    bool inName = false;
+    for (std::size_t i = 1; i < tokens.size(); ++i) {
+        if (tokens[i] == "name") {
+            inName = true;
+        } else if (tokens[i] == "value") {
+            const std::size_t at = rawLine.find("value");
+            value = std::string(rawLine.substr(std::min(rawLine.size(), at + 6)));
+            break;
+        } else if (inName) {
+            name.append(name.empty() ? "" : " ").append(tokens[i]);
+        }
+    }
+    name = lowerCase(name);
+
+    // The table must not change under a running search: a new size or a
+    // clearing waits for the search to end.
+    if (searching && (name == "hash" || name == "clear hash")) {
+        deferredLines.emplace_back(rawLine);
+        return;
+    }
+
+    if (setEvalParameter(name, readNumber(value))) return;
+    const bool tableOption = setTableOption(name, value);
+    if (!searching) applyThreadOption(true);
+    applyIdleChanges();
+    if (tableOption) return;
+    if (name == "hash") {
+        setHash(value);
+    } else if (name == "multipv") {
+        optionValues.multiPV = std::clamp(readNumber(value), MinMultiPv, MaxMultiPv);
+    } else if (name == "ownbook") {
+        optionValues.ownBook = lowerCase(value) == "true";
+    } else if (name == "ponder") {
+        optionValues.ponder = lowerCase(value) == "true";
+    } else if (name == "book file") {
+        optionValues.bookFile = value.substr(0, MaxBookFileName);
+        informString("info string book file is %s\n", optionValues.bookFile);
+    } else if (name == "log file") {
+        optionValues.logFile = value.substr(0, MaxLogFileName);
+        informString("info log file is %s\n", optionValues.logFile);
+        openLog(optionValues.logFile);
+    } else if (name == "clear hash") {
+        ttClear();
+        std::printf("info string Clearing Hash\n");
+        std::fflush(stdout);
+    } else {
+        informString("info string %s not recognized\n", name);
+    }
+}
+
+void applyDeferredOptions() {
+    std::vector<std::string> lines;
+    lines.swap(deferredLines);
+    for (const std::string& line : lines) setOption(tokenize(line), line);
+    applyIdleChanges();
+}
+
+}  // namespace varnok

@@ -1,0 +1,26 @@
+// The option table: the "uci" option lines and the "setoption" command.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace varnok {
+
+// One "option name ..." line per option, in the table's order.
+void printOptionLines();
+
+// "setoption name <name> [value <value>]": `tokens` are the words of the line
+// and `rawLine` the line itself, from which a value is taken with its blanks.
+void setOption(const std::vector<std::string_view>& tokens, std::string_view rawLine);
+
+// Makes "Threads" the active thread count, every active thread with its
+// share of the evaluation caches, and with `announce` prints "info string
+// Threads now set to N". False when the count was already in force.
+bool applyThreadOption(bool announce);
+
+// Applies what waited for the search to end: "Hash" and "Clear Hash" lines,
+// a rebuild of the evaluation tables and a new "table memory". Neither table
+// is replaced or cleared under a running search.
+void applyDeferredOptions();
+
+}  // namespace varnok
