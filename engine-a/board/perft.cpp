@@ -8,8 +8,27 @@ namespace varnok {
 
 namespace {
 
+// Counting nodes between two questions to the interrupt: a few hundred
+// times a second at full speed.
+constexpr std::uint32_t InterruptInterval = 4096;
+
+struct InterruptWatch {
+    PerftInterrupt interrupted;
+    std::uint32_t untilAsked = InterruptInterval;
+    bool stop = false;
+
+    bool stopNow() {
+        if (interrupted && --untilAsked == 0) {
+            untilAsked = InterruptInterval;
+            stop = interrupted();
+        }
+        return stop;
+    }
+};
+
 // stack[0] is the position searched; children go into the following slots.
-std::uint64_t countLeaves(Position* stack, int depth) {
+std::uint64_t countLeaves(Position* stack, int depth, InterruptWatch& watch) {
+    if (watch.stopNow()) return 0;
     const Position& pos = stack[0];
     Position& child = stack[1];
     const Color us = pos.sideToMove();
@@ -32,14 +51,15 @@ std::uint64_t countLeaves(Position* stack, int depth) {
     for (int i = 0; i < count; ++i) {
         makeMove(pos, child, entryMove(list[i]));
         if (isKingAttackedFast(child, us)) continue;
-        leaves += countLeaves(stack + 1, depth - 1);
+        leaves += countLeaves(stack + 1, depth - 1, watch);
     }
     return leaves;
 }
 
 }  // namespace
 
-std::vector<PerftCount> perftDivide(const Position& root, int depth) {
+std::vector<PerftCount> perftDivide(const Position& root, int depth, PerftInterrupt interrupted) {
+    InterruptWatch watch{interrupted};
     Position stack[MaxPerftDepth + 1];
     const Color us = root.sideToMove();
     MoveEntry list[MaxMoves];
@@ -49,7 +69,9 @@ std::vector<PerftCount> perftDivide(const Position& root, int depth) {
         const Move m = entryMove(list[i]);
         makeMove(root, stack[0], m);
         if (isKingAttackedFast(stack[0], us)) continue;
-        result.push_back({m, depth == 1 ? 1 : countLeaves(stack, depth - 1)});
+        const std::uint64_t leaves = depth == 1 ? 1 : countLeaves(stack, depth - 1, watch);
+        if (watch.stop) break;
+        result.push_back({m, leaves});
     }
     return result;
 }

@@ -16,8 +16,13 @@ struct PerftCount {
     std::uint64_t leaves;
 };
 
+// Asked now and then during a long count; true ends the count early.
+using PerftInterrupt = bool (*)();
+
 // One entry per legal root move, in generation order; depth 1 to MaxPerftDepth.
-std::vector<PerftCount> perftDivide(const Position& root, int depth);
+// When `interrupted` ends the count, only the root moves counted in full
+// are listed.
+std::vector<PerftCount> perftDivide(const Position& root, int depth, PerftInterrupt interrupted = nullptr);
 
 std::uint64_t perft(const Position& root, int depth);
 

@@ -8,7 +8,6 @@
 #include "eval/masks.h"
 #include "eval/piece_square.h"
 #include "eval/weights.h"
-#include "search/transposition.h"
 
 namespace varnok {
 
@@ -148,8 +147,7 @@ void deriveEvalTables() {
     fillPawnStructureTables(w, t);
     fillPieceValues(w, t);
 
-    // Stored scores were computed with the old weights.
-    ttClear();
+    // Cached pawn scores were computed with the old weights.
     clearPawnCaches();
 }
 

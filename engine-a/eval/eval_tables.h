@@ -55,9 +55,10 @@ struct EvalTables {
 extern EvalTables evalTables;
 
 // Rebuilds every derived table (the piece-square tables that make-move
-// reads included) from the weight block in force, then clears the
-// transposition table and the pawn caches of the active threads, whose
-// entries depend on the weights.
+// reads included) from the weight block in force, then clears the pawn
+// caches of the active threads, whose entries depend on the weights. Scores
+// stored by a search depend on them too: whoever asks for the rebuild also
+// clears the transposition table.
 void deriveEvalTables();
 
 }  // namespace varnok

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "eval/eval_tables.h"
 #include "front/engine_clock.h"
 #include "front/option_values.h"
 #include "front/options.h"
@@ -12,6 +11,7 @@
 #include "front/uci.h"
 #include "search/driver.h"
 #include "search/search_state.h"
+#include "search/threads.h"
 #include "search/time_control.h"
 
 namespace varnok {
@@ -87,7 +87,7 @@ void benchDepth(int depth, double repetitionStart, double& previousElapsed) {
     for (const char* entry : BenchPositions) {
         Position pos;
         if (!readFen(pos, benchFen(entry))) endProcess(1);
-        searchDriver(pos, NoTimeLimit, depth, "");
+        searchDriver(pos, NoTimeLimit, depth, "", searchOptionsInForce());
         nodes += static_cast<long long>(totalNodes());
         std::printf(".");
         std::fflush(stdout);
@@ -103,9 +103,9 @@ void benchDepth(int depth, double repetitionStart, double& previousElapsed) {
 int runBench(int argc, char** argv) {
     if (argc >= 3) {
         const std::uint64_t threads = parseNumber(argv[2]);
-        if (threads >= 1 && threads <= 64) {
+        if (threads >= 1 && threads <= MaxThreads) {
             optionValues.threads = int(threads);
-            applyThreadOption(false);
+            applyThreadCount(optionValues.threads);
         }
     }
     const int maxDepth = argc >= 4 ? std::atoi(argv[3]) : 12;
@@ -113,7 +113,7 @@ int runBench(int argc, char** argv) {
     for (int r = 0; r < repetitions; ++r) {
         benchMode = true;
         // Every repetition starts from fresh tables, an empty transposition table included.
-        deriveEvalTables();
+        rebuildEvaluation();
         const double start = engineClock();
         double previousElapsed = 0;
         for (int depth = 5; depth <= maxDepth; ++depth) benchDepth(depth, start, previousElapsed);
@@ -121,6 +121,7 @@ int runBench(int argc, char** argv) {
     }
     std::fflush(stdout);
     quitRequested = true;
+    stopThreads();
     return 0;
 }
 

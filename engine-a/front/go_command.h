@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace varnok {
+#include "search/time_control.h"
 
-constexpr std::uint64_t NoNodeLimit = ~std::uint64_t(0);
+namespace varnok {
 
 struct GoRequest {
     // "go perft N": count move paths of depth N instead of searching (a

@@ -33,6 +33,7 @@ double clockTarget(const GoRequest& request, const Position& current) {
 }  // namespace
 
 void goSearch(const GoRequest& request, const Position& current) {
+    const SearchOptions options = searchOptionsInForce();
     searchLimits.drawScore = optionValues.drawScore;
     searchLimits.pondering = request.ponder;
     searchLimits.infinite = request.infinite;
@@ -45,14 +46,14 @@ void goSearch(const GoRequest& request, const Position& current) {
         // A draw is worth exactly nothing while analysing.
         if (request.infinite) searchLimits.drawScore = 0;
         const int depth = request.infinite ? NoDepthLimit : int(std::min<std::uint64_t>(request.depth, NoDepthLimit));
-        searchDriver(current, NoTimeLimit, depth, request.searchMoves);
+        searchDriver(current, NoTimeLimit, depth, request.searchMoves, options);
         searchLimits.drawScore = optionValues.drawScore;
     } else if (request.moveTime) {
-        searchDriver(current, searchLimits.moveTime, NoDepthLimit, request.searchMoves);
+        searchDriver(current, searchLimits.moveTime, NoDepthLimit, request.searchMoves, options);
     } else if (request.nodeLimit != NoNodeLimit) {
-        searchDriver(current, NoTimeLimit, NoDepthLimit, request.searchMoves);
+        searchDriver(current, NoTimeLimit, NoDepthLimit, request.searchMoves, options);
     } else {
-        searchDriver(current, clockTarget(request, current), NoDepthLimit, request.searchMoves);
+        searchDriver(current, clockTarget(request, current), NoDepthLimit, request.searchMoves, options);
     }
     applyDeferredOptions();
 }

@@ -13,6 +13,7 @@ InputSignal inputSignal;
 namespace {
 
 std::thread inputThread;
+std::atomic<bool> endOfInput{false};
 
 enum class ReadResult { Line, TooLong, EndOfInput };
 
@@ -33,8 +34,12 @@ void readInput() {
     std::string line;
     for (;;) {
         const ReadResult result = readLine(line);
-        if (result == ReadResult::EndOfInput) line = "quit";
-        else if (result == ReadResult::TooLong || line.empty()) continue;
+        if (result == ReadResult::EndOfInput) {
+            endOfInput.store(true);
+            inputSignal.raise();
+            return;
+        }
+        if (result == ReadResult::TooLong || line.empty()) continue;
         const bool quitting = line.compare(0, 4, "quit") == 0;
         inputQueue.push(line);
         logLine("uci inp: %s\n", line.c_str());
@@ -82,5 +87,7 @@ void startInputThread() { inputThread = std::thread(readInput); }
 void joinInputThread() {
     if (inputThread.joinable()) inputThread.join();
 }
+
+bool inputEnded() { return endOfInput.load(); }
 
 }  // namespace varnok

@@ -44,9 +44,12 @@ extern InputSignal inputSignal;
 constexpr std::size_t MaxLineLength = 65535;
 
 // Starts the thread that reads standard input into the queue. It ends after
-// queuing a line that starts with "quit"; at the end of input it queues a
-// "quit" itself, so the process ends cleanly once the earlier lines are done.
+// queuing a line that starts with "quit", or at the end of input, which it
+// marks (inputEnded) and signals like a line.
 void startInputThread();
 void joinInputThread();
+
+// Whether standard input has ended; every line read before the end is queued.
+bool inputEnded();
 
 }  // namespace varnok

@@ -34,14 +34,19 @@ bool logOpen() {
 }
 
 void logLine(const char* format, ...) {
-    std::lock_guard lock(logMutex);
-    if (!logFile) return;
+    if (!logOpen()) return;
     char line[LineBufferSize];
     va_list args;
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    std::fprintf(logFile, "%10.3f %s", engineClock() - programStart, line);
+    logMessage(line);
+}
+
+void logMessage(const char* message) {
+    std::lock_guard lock(logMutex);
+    if (!logFile) return;
+    std::fprintf(logFile, "%10.3f %.255s", engineClock() - programStart, message);
     std::fflush(logFile);
 }
 

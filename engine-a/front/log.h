@@ -20,4 +20,7 @@ bool logOpen();
 // written while no log is open.
 void logLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Writes one message that is already formatted, stamped as logLine stamps it.
+void logMessage(const char* message);
+
 }  // namespace varnok

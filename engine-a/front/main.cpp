@@ -8,18 +8,20 @@
 #include "board/attacks.h"
 #include "board/bitboard.h"
 #include "board/thread_records.h"
-#include "eval/eval_caches.h"
 #include "eval/eval_tables.h"
 #include "eval/evaluate.h"
 #include "eval/material.h"
 #include "front/bench.h"
 #include "front/cpu_features.h"
 #include "front/edition.h"
+#include "front/engine_clock.h"
 #include "front/input_queue.h"
 #include "front/log.h"
 #include "front/option_values.h"
 #include "front/uci.h"
+#include "search/search_host.h"
 #include "search/search_tables.h"
+#include "search/threads.h"
 #include "search/transposition.h"
 
 using namespace varnok;
@@ -38,10 +40,10 @@ int main(int argc, char** argv) {
     // 4. Log lines are stamped with the time since here.
     markProgramStart();
 
-    // 5. Per-thread search state and the main thread's evaluation caches;
-    //    the thread manager takes this over once the parallel search exists.
+    // 5. Per-thread search state, and one search thread with its caches.
     resetThreadRecords();
-    allocateThreadCaches(1, DefaultTableMemory);
+    stopThreads();
+    startThreads(optionValues.threads, optionValues.tableMemory);
 
     // 6. and 7. The banner; the evaluation counts bits the processor's way when it can.
     useHardwarePopcount = cpuHasPopcount();
@@ -64,6 +66,14 @@ int main(int argc, char** argv) {
 
     // 13. The transposition table.
     if (optionValues.hash != 0) ttAllocate(optionValues.hash);
+
+    // What the search asks of the front end: input, log, clock and book.
+    connectSearchHost({.pollInput = handleWaitingInput,
+                       .waitForInput = waitAndHandleCommand,
+                       .logWanted = logOpen,
+                       .writeLog = logMessage,
+                       .clock = engineClock,
+                       .probeBook = nullptr});
 
     // 14. The bench, or the UCI mode for any other (or no) argument.
     if (argc >= 2 && std::string_view(argv[1]) == "bench") return runBench(argc, argv);

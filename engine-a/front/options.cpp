@@ -12,7 +12,9 @@
 #include "front/log.h"
 #include "front/option_values.h"
 #include "front/tokenizer.h"
+#include "search/report.h"
 #include "search/search_state.h"
+#include "search/threads.h"
 #include "search/transposition.h"
 
 namespace varnok {
@@ -58,9 +60,6 @@ constexpr std::size_t MaxLogFileName = 1023;
 // first "Hash" setting always builds a new table.
 int hashInForce = 0;
 
-// The "table memory" the evaluation caches were built with.
-int cacheMemoryInForce = DefaultTableMemory;
-
 // Set when an option asked for the derived evaluation tables while a search
 // ran: rebuilding them clears the transposition table the search uses.
 bool evalTablesStale = false;
@@ -105,21 +104,28 @@ void setHash(std::string_view value) {
 
 void rebuildEvalTables() {
     if (searching) evalTablesStale = true;
-    else deriveEvalTables();
+    else rebuildEvaluation();
 }
 
 // What only an idle engine may do: rebuild the evaluation tables an option
-// asked for, and give the evaluation caches a changed "table memory".
+// asked for, and give the evaluation caches a changed "table memory", which
+// restarts the threads with their new shares.
 void applyIdleChanges() {
     if (searching) return;
     if (evalTablesStale) {
-        deriveEvalTables();
+        rebuildEvaluation();
         evalTablesStale = false;
     }
-    if (optionValues.tableMemory != cacheMemoryInForce) {
-        cacheMemoryInForce = optionValues.tableMemory;
-        allocateThreadCaches(activeThreads, cacheMemoryInForce);
+    if (optionValues.tableMemory != threadCacheMegabytes()) {
+        stopThreads();
+        startThreads(optionValues.threads, optionValues.tableMemory);
     }
+}
+
+// A changed "Threads" takes effect at once while no search runs.
+void applyThreadOption() {
+    if (searching || !applyThreadCount(optionValues.threads)) return;
+    printThreadCount(activeThreads);
 }
 
 // A spin or check option: its table entry takes the value.
@@ -148,15 +154,16 @@ bool setTableOption(const std::string& name, const std::string& value) {
 
 }  // namespace
 
-bool applyThreadOption(bool announce) {
-    if (optionValues.threads == activeThreads) return false;
-    activeThreads = optionValues.threads;
-    allocateThreadCaches(activeThreads, cacheMemoryInForce);
-    if (announce) {
-        std::printf("info string Threads now set to %d\n", activeThreads);
-        std::fflush(stdout);
-    }
-    return true;
+void rebuildEvaluation() {
+    deriveEvalTables();
+    // The scores the table holds were computed with the old weights.
+    ttClear();
+}
+
+SearchOptions searchOptionsInForce() {
+    const OptionValues& v = optionValues;
+    return SearchOptions{v.multiPV, v.useLmr != 0, v.nullMovePruning != 0, v.analyseMode != 0, v.minimalReporting != 0,
+                         v.threads};
 }
 
 void printOptionLines() {
@@ -201,9 +208,12 @@ void setOption(const std::vector<std::string_view>& tokens, std::string_view raw
         return;
     }
 
-    if (setEvalParameter(name, readNumber(value))) return;
+    if (setEvalParameter(name, readNumber(value))) {
+        rebuildEvalTables();
+        return;
+    }
     const bool tableOption = setTableOption(name, value);
-    if (!searching) applyThreadOption(true);
+    applyThreadOption();
     applyIdleChanges();
     if (tableOption) return;
     if (name == "hash") {

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "search/search_state.h"
+
 namespace varnok {
 
 // One "option name ..." line per option, in the table's order.
@@ -13,10 +15,12 @@ void printOptionLines();
 // and `rawLine` the line itself, from which a value is taken with its blanks.
 void setOption(const std::vector<std::string_view>& tokens, std::string_view rawLine);
 
-// Makes "Threads" the active thread count, every active thread with its
-// share of the evaluation caches, and with `announce` prints "info string
-// Threads now set to N". False when the count was already in force.
-bool applyThreadOption(bool announce);
+// Rebuilds the evaluation tables from the weights in force and clears the
+// transposition table, whose scores depend on them. Only while no search runs.
+void rebuildEvaluation();
+
+// The option values a search started now runs with.
+SearchOptions searchOptionsInForce();
 
 // Applies what waited for the search to end: "Hash" and "Clear Hash" lines,
 // a rebuild of the evaluation tables and a new "table memory". Neither table

@@ -15,6 +15,7 @@
 #include "front/options.h"
 #include "front/tokenizer.h"
 #include "search/search_state.h"
+#include "search/threads.h"
 
 namespace varnok {
 
@@ -24,6 +25,22 @@ namespace {
 
 GameHistory gameHistory;
 bool started = false;
+// Set while "go perft" counts; its input poll runs this handler meanwhile.
+bool perftRunning = false;
+
+[[noreturn]] void quitNow() {
+    joinInputThread();
+    stopThreads();
+    endProcess(0);
+}
+
+// The end of input is the last word the engine will get: a search ends as
+// "stop" ends it, with its answer, and an idle engine as "quit" ends it. A
+// perft is counted to its end first, as a script that pipes it in expects.
+void handleEndOfInput() {
+    if (searching) stopFlagOf(0).store(true);
+    else if (!perftRunning) quitNow();
+}
 
 void reportPositionError() {
     std::fputs("Error here!\n", stderr);
@@ -59,20 +76,34 @@ void setPosition(const std::vector<std::string_view>& tokens) {
     }
 }
 
+// The count's input poll: "isready" is answered and "quit" ends the program
+// as during a search, and "stop" ends the count.
+bool perftInterrupted() {
+    handleWaitingInput();
+    return stopFlagOf(0).load();
+}
+
+// Stopped early, it lists only the root moves counted in full, without a total.
 void runPerft(int depth) {
+    // Its own copy: a "position" read during the count must not change it.
+    const Position root = gameHistory.currentPosition();
+    stopFlagOf(0).store(false);
+    perftRunning = true;
+    const std::vector<PerftCount> counts = perftDivide(root, depth, perftInterrupted);
+    perftRunning = false;
     std::uint64_t total = 0;
-    for (const PerftCount& c : perftDivide(gameHistory.currentPosition(), depth)) {
+    for (const PerftCount& c : counts) {
         std::printf("%s: %llu\n", moveText(c.move).c_str(), static_cast<unsigned long long>(c.leaves));
         total += c.leaves;
     }
-    std::printf("\nNodes searched: %llu\n", static_cast<unsigned long long>(total));
+    if (!stopFlagOf(0).load()) std::printf("\nNodes searched: %llu\n", static_cast<unsigned long long>(total));
     std::fflush(stdout);
 }
 
-// A "go" that arrives while a search runs (the handler then runs inside the
-// search's input poll) is dropped.
+// A "go" that arrives while a search or a count runs (the handler then runs
+// inside its input poll) is dropped.
 void go(const std::vector<std::string_view>& tokens) {
-    if (searching) return;
+    if (searching || perftRunning) return;
     const GoRequest request = parseGo(std::span(tokens).subspan(1));
     if (request.perft) {
         if (request.perftDepth >= 1 && request.perftDepth <= MaxPerftDepth) runPerft(request.perftDepth);
@@ -102,12 +133,12 @@ void handleCommand() {
         gameHistory.setUp(StartFen, {});
         started = true;
     }
-    if (quitRequested.load()) {
-        joinInputThread();
-        endProcess(0);
-    }
+    if (quitRequested.load()) quitNow();
     const std::optional<std::string> taken = inputQueue.pop();
-    if (!taken) return;
+    if (!taken) {
+        if (inputEnded()) handleEndOfInput();
+        return;
+    }
     std::string line = *taken;
     if (line.empty() || line[0] == 0 || static_cast<unsigned char>(line[0]) > 127) return;
     line.resize(std::min(line.size(), line.find_first_of("\r\n\f")));
@@ -134,13 +165,13 @@ void handleCommand() {
 }
 
 void handleWaitingInput() {
-    if (!inputQueue.empty()) handleCommand();
+    if (!inputQueue.empty() || inputEnded()) handleCommand();
     // A "quit" just taken ends the process now, not after the search.
     if (quitRequested.load()) handleCommand();
 }
 
 void waitAndHandleCommand() {
-    if (inputQueue.empty() && !quitRequested.load()) inputSignal.waitAndClear();
+    if (inputQueue.empty() && !quitRequested.load() && !inputEnded()) inputSignal.waitAndClear();
     handleCommand();
 }
 

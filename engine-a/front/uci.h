@@ -12,8 +12,9 @@ extern std::atomic<bool> quitRequested;
 
 void handleCommand();
 
-// The search's input poll: handles one waiting line, if any, and ends the
-// process at once when that line was "quit".
+// The search's input poll: handles one waiting line, if any, or the end of
+// input once every line is handled, and ends the process at once when the
+// line was "quit".
 void handleWaitingInput();
 
 // Waits until a line is queued (or "quit" was taken), then handles one.

@@ -2,20 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "board/exchange.h"
 #include "board/movegen.h"
 #include "eval/eval_caches.h"
-#include "front/log.h"
-#include "front/option_values.h"
-#include "front/options.h"
-#include "front/uci.h"
+#include "search/aspiration.h"
 #include "search/node_helpers.h"
 #include "search/report.h"
+#include "search/search_host.h"
+#include "search/threads.h"
 #include "search/threats.h"
 #include "search/time_control.h"
-#include "search/tree_search.h"
 
 namespace varnok {
 
@@ -65,71 +62,42 @@ void buildRootMoves(const Position& root, std::string_view searchMoves) {
                      [](const RootMove& a, const RootMove& b) { return a.orderingScore > b.orderingScore; });
 }
 
-// The iteration with a window around the last scores, widened by half again
-// each time the score falls outside it.
-void aspirationSearch(Position& root, int iteration) {
-    const int thread = root.threadIndex;
-    SearchThread& st = searchThreads[thread];
-    int* const scores = st.iterationScore;
-    const int depth = 2 * iteration;
-    int alpha = -Infinity, beta = Infinity;
-    if (iteration >= 5 && optionValues.multiPV == 1) {
-        const int s1 = scores[iteration - 1], s2 = scores[iteration - 2], s3 = scores[iteration - 3];
-        const int delta = std::max(16, (std::abs(s2 - s3) + std::abs(s1 - s2)) / 2);
-        alpha = std::max(s1 - delta, -Infinity);
-        beta = std::min(s1 + delta, Infinity);
-    }
-    int score = searchRoot(root, depth, alpha, beta, iteration);
-    if (stopped(thread)) return;
-    scores[iteration] = score;
-    // A repeat that fails the other way ends the iteration with its score.
-    // A full window cannot fail (it only holds -Infinity without root moves).
-    bool failedLow = false, failedHigh = false;
-    while ((score <= alpha && alpha > -Infinity) || (score >= beta && beta < Infinity)) {
-        const int width = beta - alpha;
-        if (score <= alpha) {
-            if (failedHigh) break;
-            failedLow = true;
-            beta = score + 1;
-            alpha = std::max(score + 1 - int(1.5 * width), -Infinity);
-        } else {
-            if (failedLow) break;
-            failedHigh = true;
-            alpha = score - 1;
-            beta = std::min(score - 1 + int(1.5 * width), Infinity);
-        }
-        score = searchRoot(root, depth, alpha, beta, iteration);
-        if (stopped(thread)) return;
-        scores[iteration] = score;
-    }
-    if (failedLow && score >= beta) logLine("aspiration pathology: sc: %d >= beta: %d   alpha: %d\n", score, beta, alpha);
-    if (failedHigh && score <= alpha) logLine("aspiration pathology: sc: %d <= alpha: %d  beta: %d\n", score, alpha, beta);
-    st.iterationPv[iteration] = st.rootPv;
-}
-
 // Handles input after the iterations end; a ponder or infinite search keeps
 // waiting for "ponderhit" or "stop" before it answers.
 void awaitAnswerPermission(int maxDepth) {
     if (!searchLimits.pondering && maxDepth < NoDepthLimit) return;
-    handleWaitingInput();
-    while ((searchLimits.pondering || searchLimits.infinite) && !stopped(0)) waitAndHandleCommand();
+    searchHost.pollInput();
+    while ((searchLimits.pondering || searchLimits.infinite) && !stopped(0)) searchHost.waitForInput();
 }
 
 void logSearchStart(const Position& root, double targetSeconds, int maxDepth) {
-    if (!logOpen()) return;
-    logLine("fen: %s\n", writeFen(root).c_str());
-    logLine("lastmove: %s\n", moveText(root.lastMove).c_str());
-    logLine("eval: %d\n", evaluate(root));
-    logLine(searchLimits.pondering ? "ponder ply: %d\n" : "search ply: %d\n", int(root.ply));
-    logLine("target: %0.3f\n", targetSeconds);
-    logLine("depth: %d\n", maxDepth);
+    if (!searchHost.logWanted()) return;
+    searchLog("fen: %s\n", writeFen(root).c_str());
+    searchLog("lastmove: %s\n", moveText(root.lastMove).c_str());
+    searchLog("eval: %d\n", evaluate(root));
+    searchLog(searchLimits.pondering ? "ponder ply: %d\n" : "search ply: %d\n", int(root.ply));
+    searchLog("target: %0.3f\n", targetSeconds);
+    searchLog("depth: %d\n", maxDepth);
+}
+
+// The iteration searched by every thread: the workers alongside, the
+// driver's own search, then the workers stopped.
+void searchIteration(Position& root, int iteration) {
+    startIteration(iteration);
+    aspirationSearch(root, iteration);
+    finishIteration();
 }
 
 }  // namespace
 
-SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxDepth, std::string_view searchMoves) {
+SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxDepth, std::string_view searchMoves,
+                          const SearchOptions& options) {
+    // The budget counts from the moment the search was asked for, before
+    // caches are rebuilt, the table cleared or the root ordered.
+    startSearchClock(targetSeconds);
     searching = true;
-    applyThreadOption(true);
+    searchOptions = options;
+    if (applyThreadCount(options.threads)) printThreadCount(activeThreads);
     Position root = rootIn;
     root.threadIndex = 0;
     root.historyTable = &threadRecords[0].historyTable;
@@ -146,7 +114,7 @@ SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxD
 
     buildRootMoves(root, searchMoves);
     ttNewSearch();
-    startSearchClock(targetSeconds);
+    prepareWorkers(root);
 
     SearchThread& st = searchThreads[0];
     SearchResult result{"0000", "", -Infinity};
@@ -156,12 +124,15 @@ SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxD
         if (!benchMode) printIterationStart(iteration);
         for (int i = 0; i < st.rootMoveCount; ++i) st.rootMoves[i].nodes = 0;
         st.rootMoveNumber = 0;
-        aspirationSearch(root, iteration);
-        if (stopped(0)) {
-            logLine("iteration: aborted\n");
-            break;
+        if (iteration == 1) {
+            if (const Move book = searchHost.probeBook(root)) {
+                result.bestMove = moveText(book);
+                break;
+            }
         }
+        searchIteration(root, iteration);
 
+        // A stopped iteration still counts when a pass of it finished.
         const int score = st.iterationScore[iteration];
         const PvLine& pv = st.iterationPv[iteration];
         if (score >= -Mate && pv.moves[0] != NullMove) {
@@ -169,6 +140,11 @@ SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxD
             result.ponderMove = pv.moves[1] != NullMove ? moveText(pv.moves[1]) : "";
             result.score = score;
         }
+        if (stopped(0)) {
+            searchLog("iteration: aborted\n");
+            break;
+        }
+
         const Move best = pv.moves[0];
         if (iteration == 1 || best != previousBest) {
             bestMoveFraction = 0.05;
@@ -182,8 +158,8 @@ SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxD
         }
         previousBest = best;
         const double easy = updateSoftLimit(bestMoveFraction);
-        if (!searchClock.fixedMoveTime) logLine("easy: %12.2f\n", easy);
-        if (optionValues.multiPV > 1 && !benchMode) printMultiPv(optionValues.multiPV);
+        if (!searchClock.fixedMoveTime) searchLog("easy: %12.2f\n", easy);
+        if (searchOptions.multiPV > 1 && !benchMode) printMultiPv(searchOptions.multiPV);
 
         const bool mate = isMateScore(score);
         const bool stopDeepening = pastSoftLimit() || (mate && pastMateMark());
@@ -195,16 +171,16 @@ SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxD
     // A search stopped before its first iteration ended still answers with
     // a legal move: the best guess of the root ordering.
     if (result.bestMove == "0000" && st.rootMoveCount > 0) result.bestMove = moveText(st.rootMoves[0].move);
-    if (!stopped(0)) logLine("iteration: completed\n");
-    logLine("itcomp: %d out of %d  %s\n", st.rootMoveNumber, st.rootMoveCount, lastPrintedBoundName());
+    if (!stopped(0)) searchLog("iteration: completed\n");
+    searchLog("itcomp: %d out of %d  %s\n", st.rootMoveNumber, st.rootMoveCount, lastPrintedBoundName());
     if (!benchMode) {
         awaitAnswerPermission(maxDepth);
         if (result.ponderMove.empty()) std::printf("bestmove %s\n", result.bestMove.c_str());
         else std::printf("bestmove %s ponder %s\n", result.bestMove.c_str(), result.ponderMove.c_str());
         std::fflush(stdout);
     }
-    logLine("bestmove: %s\n", result.bestMove.c_str());
-    logLine("ponder: %s\n", result.ponderMove.c_str());
+    searchLog("bestmove: %s\n", result.bestMove.c_str());
+    searchLog("ponder: %s\n", result.ponderMove.c_str());
     searching = false;
     return result;
 }

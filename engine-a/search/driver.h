@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "board/position.h"
+#include "search/search_state.h"
 
 namespace varnok {
 
@@ -21,7 +22,9 @@ struct SearchResult {
 // Searches `root` (which, with the records it links back to, must stay in
 // place) for at most targetSeconds (NoTimeLimit for none) and maxDepth
 // iterations (99 for none), over the root moves whose text occurs in
-// searchMoves (all when it is empty). Prints "bestmove" unless the bench runs.
-SearchResult searchDriver(const Position& root, double targetSeconds, int maxDepth, std::string_view searchMoves);
+// searchMoves (all when it is empty), with `options` in force throughout.
+// Prints "bestmove" unless the bench runs.
+SearchResult searchDriver(const Position& root, double targetSeconds, int maxDepth, std::string_view searchMoves,
+                          const SearchOptions& options);
 
 }  // namespace varnok

@@ -1,6 +1,5 @@
 #include "board/exchange.h"
 #include "board/move_picker.h"
-#include "front/option_values.h"
 #include "search/node_helpers.h"
 #include "search/threats.h"
 #include "search/tree_search.h"
@@ -110,7 +109,7 @@ int quiescence(Position& pos, int alpha, int beta, int depth, int ply, PvLine* p
     if (depth >= -2 && !best.fromDraw) {
         const bool cut = best.score >= beta;
         ttStore(pos.key, depth == 0 ? 0 : -2, scoreToTable(best.score, ply), cut ? LowerBound : UpperBound,
-                cut ? best.move : NullMove, 0, optionValues.analyseMode);
+                cut ? best.move : NullMove, 0, searchOptions.analyseMode);
     }
     return best.score;
 }

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "board/position.h"
-#include "front/log.h"
+#include "search/search_host.h"
 #include "search/time_control.h"
 #include "search/transposition.h"
 
@@ -24,10 +24,10 @@ void logVariation(int iteration, double elapsed, int score, const char* bound, c
     const std::string_view b(bound);
     const bool high = b == " lowerbound", low = b == " upperbound";
     lastPrintedBound = high ? "high" : low ? "low" : "exact";
-    if (!logOpen()) return;
+    if (!searchHost.logWanted()) return;
     std::string moves = pvText(pv).substr(0, 32);
     moves.resize(std::min(moves.size(), moves.rfind(' ')));
-    logLine("info: %3d %8.2f %8d %s  %s\n", iteration, elapsed, score, high ? "FH" : low ? "FL" : "--", moves.c_str());
+    searchLog("info: %3d %8.2f %8d %s  %s\n", iteration, elapsed, score, high ? "FH" : low ? "FL" : "--", moves.c_str());
 }
 
 }  // namespace
@@ -60,6 +60,11 @@ void printBestLine(int iteration, int score, const char* bound, const PvLine& pv
                 ttHashfull(), pvText(pv).c_str());
     std::fflush(stdout);
     logVariation(iteration, elapsed, score, bound, pv);
+}
+
+void printThreadCount(int threads) {
+    std::printf("info string Threads now set to %d\n", threads);
+    std::fflush(stdout);
 }
 
 void printCurrentMove(Move m, int number) {

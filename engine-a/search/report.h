@@ -17,6 +17,7 @@ void printIterationStart(int iteration);
 // bound is "", " lowerbound" or " upperbound".
 void printBestLine(int iteration, int score, const char* bound, const PvLine& pv);
 void printCurrentMove(Move m, int number);
+void printThreadCount(int threads);
 // The best min(MultiPV, records) root moves, latest iteration first.
 void printMultiPv(int multiPv);
 // Every printed variation is also logged; this is the bound of the last

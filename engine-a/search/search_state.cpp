@@ -6,6 +6,7 @@ SearchThread searchThreads[MaxThreads];
 MultiPvRecord multiPvRecords[MaxMoves];
 int multiPvRecordCount = 0;
 SearchLimits searchLimits;
+SearchOptions searchOptions;
 bool searching = false;
 bool benchMode = false;
 int activeThreads = 1;

@@ -6,7 +6,7 @@
 
 #include "board/thread_records.h"
 #include "board/types.h"
-#include "front/go_command.h"
+#include "search/time_control.h"
 
 namespace varnok {
 
@@ -85,6 +85,21 @@ struct SearchLimits {
 
 extern SearchLimits searchLimits;
 
+// The option values a search runs with, taken when it starts: the worker
+// threads read them while the command handler may already be setting the
+// options for the next search.
+struct SearchOptions {
+    int multiPV = 1;
+    bool useLmr = true;
+    bool nullMovePruning = true;
+    bool analyseMode = false;
+    bool minimalReporting = false;
+    // The number of search threads, 1 to 64.
+    int threads = 1;
+};
+
+extern SearchOptions searchOptions;
+
 // Set while a search runs; "go" is then ignored and option changes that would
 // rebuild shared tables wait for the search to end.
 extern bool searching;
@@ -92,7 +107,8 @@ extern bool searching;
 // Set while the bench runs: the search then prints no "info" and no "bestmove".
 extern bool benchMode;
 
-// Search threads in use; thread 0 is the main thread.
+// Search threads in use; thread 0 is the main thread. Only the thread
+// manager (threads.h) changes it, while no search runs.
 extern int activeThreads;
 
 // The score of a draw at an even ply from the root, from the root side's

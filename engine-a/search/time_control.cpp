@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "front/engine_clock.h"
-#include "front/go_command.h"
-#include "front/uci.h"
+#include "search/search_host.h"
 #include "search/search_state.h"
 
 namespace varnok {
@@ -29,7 +27,7 @@ bool stopAtLimit() {
 
 void startSearchClock(double targetSeconds) {
     SearchClock& c = searchClock;
-    c.start = engineClock();
+    c.start = searchHost.clock();
     c.target = targetSeconds;
     c.fixedMoveTime = searchLimits.moveTime != 0;
     if (c.fixedMoveTime) {
@@ -41,7 +39,7 @@ void startSearchClock(double targetSeconds) {
     }
 }
 
-double searchElapsed() { return std::max(0.001, engineClock() - searchClock.start); }
+double searchElapsed() { return std::max(0.001, searchHost.clock() - searchClock.start); }
 
 double updateSoftLimit(double bestMoveFraction) {
     const double easy = std::min(2.0, std::sqrt(1.6 * (1.02 - bestMoveFraction)));
@@ -49,8 +47,8 @@ double updateSoftLimit(double bestMoveFraction) {
     return easy;
 }
 
-bool pastSoftLimit() { return engineClock() > searchClock.softLimit; }
-bool pastMateMark() { return engineClock() > searchClock.mateMark; }
+bool pastSoftLimit() { return searchHost.clock() > searchClock.softLimit; }
+bool pastMateMark() { return searchHost.clock() > searchClock.mateMark; }
 
 std::uint64_t totalNodes() {
     std::uint64_t sum = 0;
@@ -61,11 +59,16 @@ std::uint64_t totalNodes() {
 bool mustStop(int thread) {
     if (stopped(thread)) return true;
     if (thread != 0) return false;
-    if (searchLimits.nodeLimit != NoNodeLimit && totalNodes() >= searchLimits.nodeLimit && stopAtLimit()) return true;
-    if (++pollCount % PollInterval != 0) return false;
-    handleWaitingInput();
+    ++pollCount;
+    // Summing the workers' counters reads lines they keep writing, so with
+    // workers the limit is compared every 64th node.
+    if (searchLimits.nodeLimit != NoNodeLimit && (activeThreads == 1 || pollCount % 64 == 0) &&
+        totalNodes() >= searchLimits.nodeLimit && stopAtLimit())
+        return true;
+    if (pollCount % PollInterval != 0) return false;
+    searchHost.pollInput();
     if (stopped(0)) return true;
-    return engineClock() >= searchClock.hardEnd && stopAtLimit();
+    return searchHost.clock() >= searchClock.hardEnd && stopAtLimit();
 }
 
 }  // namespace varnok

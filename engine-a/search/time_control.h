@@ -9,6 +9,8 @@ namespace varnok {
 
 // 31622400 seconds, a year: the budget of a search without a clock.
 constexpr double NoTimeLimit = 31622400.0;
+// The node limit of a search without one.
+constexpr std::uint64_t NoNodeLimit = ~std::uint64_t(0);
 
 struct SearchClock {
     double start = 0;
@@ -37,7 +39,8 @@ bool pastMateMark();
 
 // The node entry test of every search node: true once the thread must stop.
 // On the main thread every 4096th node also handles waiting input and reads
-// the clock, and a node limit is compared at every node.
+// the clock, and a node limit is compared at every node (every 64th while
+// workers search too).
 bool mustStop(int thread);
 
 // Nodes searched by all active threads together.

@@ -1,9 +1,12 @@
 #include "search/transposition.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cstdint>
+
+#include "search/threads.h"
 
 namespace varnok {
 
@@ -18,7 +21,12 @@ struct Table {
     std::uint64_t bucketCount = 0;
     std::uint32_t mask = 0;
     std::uint32_t generation = 0;
-    std::uint64_t filled = 0;
+    // Set by the first store after the table was built or cleared: until
+    // then every entry is still zero and clearing would only touch pages.
+    std::atomic<bool> written{false};
+    // On a line of its own: every thread adds to it, and every probe reads
+    // the fields above.
+    alignas(64) std::atomic<std::uint64_t> filled{0};
 };
 
 Table table;
@@ -31,13 +39,42 @@ constexpr int LargestScore = 32000;
 // this much shallower.
 constexpr int CurrentGenerationBonus = 600;
 
-std::uint32_t keyLow(Key key) { return std::uint32_t(key); }
-std::uint32_t keyHigh(Key key) { return std::uint32_t(key >> 32); }
+std::uint64_t load(const std::uint64_t& word) {
+    return std::atomic_ref(const_cast<std::uint64_t&>(word)).load(std::memory_order_relaxed);
+}
+void save(std::uint64_t& word, std::uint64_t value) { std::atomic_ref(word).store(value, std::memory_order_relaxed); }
 
-bool isEmpty(const TTEntry& e) { return e.keyLow == 0 && e.keyHigh == 0; }
-bool holds(const TTEntry& e, Key key) { return e.keyLow == keyLow(key) && e.keyHigh == keyHigh(key); }
+std::uint64_t packData(const TTEntry& e) {
+    return std::uint64_t(std::uint16_t(e.score)) | std::uint64_t(e.move) << 16 | std::uint64_t(std::uint16_t(e.depth)) << 32 |
+           std::uint64_t(e.boundAndMarker) << 48 | std::uint64_t(e.generation) << 56;
+}
 
-TTBucket& bucketOf(Key key) { return table.buckets[keyLow(key) & table.mask]; }
+TTEntry unpack(std::uint64_t key, std::uint64_t data) {
+    return TTEntry{std::uint32_t(key),
+                   std::uint32_t(key >> 32),
+                   std::int16_t(std::uint16_t(data)),
+                   Move(data >> 16),
+                   std::int16_t(std::uint16_t(data >> 32)),
+                   std::uint8_t(data >> 48),
+                   std::uint8_t(data >> 56)};
+}
+
+TTEntry read(const TTSlot& slot) { return unpack(load(slot.key), load(slot.data)); }
+
+// The data word first: a reader that finds the new key then most likely
+// finds its data too.
+void write(TTSlot& slot, Key key, const TTEntry& e) {
+    save(slot.data, packData(e));
+    save(slot.key, key);
+}
+
+TTBucket& bucketOf(Key key) { return table.buckets[std::uint32_t(key) & table.mask]; }
+
+void clearShare(int part, int parts) {
+    const std::uint64_t first = table.bucketCount * std::uint64_t(part) / std::uint64_t(parts);
+    const std::uint64_t last = table.bucketCount * std::uint64_t(part + 1) / std::uint64_t(parts);
+    std::memset(static_cast<void*>(table.buckets + first), 0, (last - first) * sizeof(TTBucket));
+}
 
 }  // namespace
 
@@ -62,7 +99,13 @@ void ttAllocate(int megabytes) {
 
 void ttFree() {
     std::free(table.memory);
-    table = Table{};
+    table.memory = nullptr;
+    table.buckets = nullptr;
+    table.bucketCount = 0;
+    table.mask = 0;
+    table.generation = 0;
+    table.filled.store(0, std::memory_order_relaxed);
+    table.written.store(false, std::memory_order_relaxed);
 }
 
 bool ttPresent() { return table.buckets != nullptr; }
@@ -70,21 +113,22 @@ bool ttPresent() { return table.buckets != nullptr; }
 std::uint64_t ttBytes() { return table.bucketCount * sizeof(TTBucket); }
 
 void ttClear() {
-    if (table.buckets) std::memset(static_cast<void*>(table.buckets), 0, ttBytes());
-    table.filled = 0;
+    if (table.buckets && table.written.load(std::memory_order_relaxed)) runOnAllThreads(clearShare);
+    table.written.store(false, std::memory_order_relaxed);
+    table.filled.store(0, std::memory_order_relaxed);
     table.generation = 0;
 }
 
 void ttNewSearch() {
-    table.filled = 0;
+    table.filled.store(0, std::memory_order_relaxed);
     table.generation = (table.generation + 1) & 255;
 }
 
 bool ttProbe(Key key, TTEntry& out) {
     if (!table.buckets) return false;
-    for (const TTEntry& e : bucketOf(key).entries) {
-        if (holds(e, key)) {
-            out = e;
+    for (const TTSlot& slot : bucketOf(key).entries) {
+        if (load(slot.key) == key) {
+            out = unpack(key, load(slot.data));
             return true;
         }
     }
@@ -93,14 +137,18 @@ bool ttProbe(Key key, TTEntry& out) {
 
 void ttStore(Key key, int depth, int score, Bound bound, Move move, int marker, bool analyseMode) {
     if (!table.buckets || score < -LargestScore || score > LargestScore) return;
+    if (!table.written.load(std::memory_order_relaxed)) table.written.store(true, std::memory_order_relaxed);
     TTBucket& bucket = bucketOf(key);
-    const TTEntry fresh{keyLow(key), keyHigh(key), std::int16_t(score), move, std::int16_t(depth),
-                        std::uint8_t(bound | (marker << 4)), std::uint8_t(table.generation)};
+    TTEntry fresh{std::uint32_t(key), std::uint32_t(key >> 32), std::int16_t(score), move, std::int16_t(depth),
+                  std::uint8_t(bound | (marker << 4)), std::uint8_t(table.generation)};
 
-    TTEntry* target = nullptr;
-    for (TTEntry& e : bucket.entries) {
-        if (isEmpty(e) || holds(e, key)) {
-            target = &e;
+    TTSlot* target = nullptr;
+    TTEntry held{};
+    for (TTSlot& slot : bucket.entries) {
+        held = read(slot);
+        const Key heldKey = Key(held.keyHigh) << 32 | held.keyLow;
+        if (heldKey == 0 || heldKey == key) {
+            target = &slot;
             break;
         }
     }
@@ -109,27 +157,34 @@ void ttStore(Key key, int depth, int score, Bound bound, Move move, int marker, 
         const auto keepValue = [](const TTEntry& e) {
             return e.depth + (e.generation == table.generation ? CurrentGenerationBonus : 0) + e.marker();
         };
-        TTEntry* victim = &bucket.entries[0];
-        for (TTEntry& e : bucket.entries)
-            if (keepValue(e) < keepValue(*victim)) victim = &e;
-        *victim = fresh;
+        TTSlot* victim = &bucket.entries[0];
+        int lowest = keepValue(read(*victim));
+        for (TTSlot& slot : bucket.entries) {
+            const int value = keepValue(read(slot));
+            if (value < lowest) {
+                lowest = value;
+                victim = &slot;
+            }
+        }
+        write(*victim, key, fresh);
         return;
     }
 
-    const Move kept = move ? move : target->move;
-    if (analyseMode && holds(*target, key) && target->depth > depth && target->bound() == ExactBound) {
-        target->generation = fresh.generation;
-        target->move = kept;
+    const bool empty = held.keyLow == 0 && held.keyHigh == 0;
+    if (!move) fresh.move = held.move;
+    if (analyseMode && !empty && held.depth > depth && held.bound() == ExactBound) {
+        held.generation = fresh.generation;
+        held.move = fresh.move;
+        write(*target, key, held);
         return;
     }
-    if (isEmpty(*target)) ++table.filled;
-    *target = fresh;
-    target->move = kept;
+    if (empty) table.filled.fetch_add(1, std::memory_order_relaxed);
+    write(*target, key, fresh);
 }
 
 int ttHashfull() {
     if (!table.bucketCount) return 0;
-    return int(table.filled * 250 / table.bucketCount);
+    return int(table.filled.load(std::memory_order_relaxed) * 250 / table.bucketCount);
 }
 
 }  // namespace varnok

@@ -1,8 +1,11 @@
 // The transposition table shared by all search threads: 64-byte buckets of
 // four 16-byte entries, indexed by the low 32 bits of the position key.
-// Threads probe and store without locks; a probe copies the entry and checks
-// the full key, and every stored move is checked for pseudo-legality before
-// it is played, so a torn entry costs at most a wrong score or a lost move.
+// Threads probe and store without locks. Each entry is two 64-bit words, the
+// key and the data, read and written as relaxed atomic words: a reader may
+// see the key of one store beside the data of another, but never a torn
+// word. A probe checks the full key, and every stored move is checked for
+// pseudo-legality before it is played, so such a mix costs at most a wrong
+// score or a lost move.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +33,16 @@ struct TTEntry {
 };
 static_assert(sizeof(TTEntry) == 16);
 
+// An entry as it lies in the table: the key (low half first), then score,
+// move, depth, bound with marker and generation packed in that order, so
+// the bytes are those of a TTEntry.
+struct TTSlot {
+    std::uint64_t key;
+    std::uint64_t data;
+};
+
 struct alignas(64) TTBucket {
-    TTEntry entries[4];
+    TTSlot entries[4];
 };
 static_assert(sizeof(TTBucket) == 64);
 
@@ -44,6 +55,9 @@ bool ttPresent();
 // Bytes of the table in force (0 without a table).
 std::uint64_t ttBytes();
 
+// Empties the table, with every search thread clearing its share; a table
+// nothing was stored in since it was built or last cleared is left alone.
+// Only while no search runs, as are allocation and ttNewSearch.
 void ttClear();
 void ttNewSearch();
 

@@ -2,7 +2,6 @@
 
 #include "board/exchange.h"
 #include "board/move_picker.h"
-#include "front/option_values.h"
 #include "search/node_helpers.h"
 #include "search/report.h"
 #include "search/search_tables.h"
@@ -167,7 +166,7 @@ int searchPV(Position& pos, int alpha, int beta, int depth, int ply, PvLine& pv)
                 if (score > alpha && !stopped(thread))
                     score = -searchPV(child, -beta, -alpha, newDepth - 2, ply + 1, childPv);
             } else if (extension == 0 && m != killer1 && m != killer2 && m != grandKiller1 && m != grandKiller2 &&
-                       newDepth > 6 && pvReduction(legal) > 1 && quiet && optionValues.useLmr && best.score > -31800) {
+                       newDepth > 6 && pvReduction(legal) > 1 && quiet && searchOptions.useLmr && best.score > -31800) {
                 if (newDepth < 10 && createsThreat(child)) {
                     score = -searchZW(child, -alpha, newDepth - 2, ply + 1, NullMove, false);
                 } else {
@@ -199,7 +198,7 @@ int searchPV(Position& pos, int alpha, int beta, int depth, int ply, PvLine& pv)
     if (!best.fromDraw) {
         const Bound bound = best.score >= beta ? LowerBound : best.score > alphaAtEntry ? ExactBound : UpperBound;
         ttStore(pos.key, givenDepth, scoreToTable(best.score, ply), bound, bound == UpperBound ? NullMove : best.move, 0,
-                optionValues.analyseMode);
+                searchOptions.analyseMode);
     }
     return best.score;
 }
@@ -252,7 +251,7 @@ int searchZW(Position& pos, int beta, int depth, int ply, Move excluded, bool af
         if (depth <= 7 && eval < beta - 1250) return eval;
         if (hit) eval = refineByTable(eval, entry, ttScore);
 
-        const bool nullAllowed = optionValues.nullMovePruning && !afterNull && !isMateScore(beta) && eval >= beta + 5;
+        const bool nullAllowed = searchOptions.nullMovePruning && !afterNull && !isMateScore(beta) && eval >= beta + 5;
         // Static null move: far enough above beta to trust the evaluation.
         if (nullAllowed && depth >= 2 && depth <= 9) {
             if (eval + 70 * (1 - parity) - StaticNullMargin[depth] >= beta) return beta;
@@ -397,7 +396,7 @@ int searchZW(Position& pos, int beta, int depth, int ply, Move excluded, bool af
                     if (history >= 20001) r = 0;
                 }
                 r = std::min(r, 9);
-                bool reduce = history <= 24000 && r > 1 && !killer && optionValues.useLmr && best > -31800 && m != counter;
+                bool reduce = history <= 24000 && r > 1 && !killer && searchOptions.useLmr && best > -31800 && m != counter;
                 if (reduce && capture) {
                     r -= 5;
                     reduce = r > 1;
@@ -443,7 +442,7 @@ int searchZW(Position& pos, int beta, int depth, int ply, Move excluded, bool af
     if (!excluded && !bestIsDraw) {
         const bool cut = best >= beta;
         ttStore(pos.key, givenDepth, scoreToTable(best, ply), cut ? LowerBound : UpperBound, cut ? bestMove : NullMove,
-                parity, optionValues.analyseMode);
+                parity, searchOptions.analyseMode);
     }
     if (bestMoveOut) *bestMoveOut = bestMove;
     return best;
@@ -486,9 +485,9 @@ int searchRoot(Position& root, int depth, int alpha, int beta, int iteration) {
     root.frontierExtended = 0;
 
     const bool mainThread = thread == 0;
-    const int multiPv = mainThread ? optionValues.multiPV : 1;
+    const int multiPv = mainThread ? searchOptions.multiPV : 1;
     const bool reportLines = mainThread && !benchMode;
-    const bool showCurrentMove = reportLines && depth > 10 && !optionValues.minimalReporting && searchElapsed() > 3.0;
+    const bool showCurrentMove = reportLines && depth > 10 && !searchOptions.minimalReporting && searchElapsed() > 3.0;
 
     int best = -Infinity;
     int bestIndex = -1;
@@ -520,7 +519,7 @@ int searchRoot(Position& root, int depth, int alpha, int beta, int iteration) {
             fullWindow = true;
         } else {
             // A late quiet move first has to hold alpha at reduced depth.
-            if (extension == 0 && !isTactical(root, m) && depth > 6 && legal > 4 && optionValues.useLmr && best > -31800) {
+            if (extension == 0 && !isTactical(root, m) && depth > 6 && legal > 4 && searchOptions.useLmr && best > -31800) {
                 score = -searchZW(child, -alpha, depth + (legal < 10 ? 1 : 0) - 5, 1, NullMove, false);
                 dropped = score <= alpha;
             }

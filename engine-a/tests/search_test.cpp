@@ -27,7 +27,7 @@ protected:
         ttFree();
     }
     static SearchResult search(const Position& pos, int depth, std::string_view searchMoves = "") {
-        return searchDriver(pos, NoTimeLimit, depth, searchMoves);
+        return searchDriver(pos, NoTimeLimit, depth, searchMoves, SearchOptions{});
     }
     static inline GameHistory history;  // too large for the stack
 };
