@@ -101,6 +101,29 @@ TEST_F(Engine, PerftReplyListsRootMovesThenTheTotal) {
     expectCleanQuit();
 }
 
+// A count far too deep to finish keeps reading its input: "isready" is
+// answered, "go" dropped, "stop" ends the count without a total, and "quit"
+// ends the program.
+TEST_F(Engine, DeepPerftAnswersIsreadyStopAndQuit) {
+    engine.send("position startpos");
+    engine.send("go perft 10");
+    engine.send("go depth 1");
+    const Lines during = linesUntilReady(engine);
+    EXPECT_EQ(during, Lines{"readyok"});
+    engine.send("stop");
+    const Lines after = linesUntilReady(engine);
+    // Whatever was counted in full is listed, "<move>: <count>", and no total.
+    for (std::size_t i = 0; i + 1 < after.size(); ++i) {
+        EXPECT_NE(after[i].find(": "), std::string::npos) << after[i];
+        EXPECT_NE(after[i].rfind("Nodes searched", 0), 0u) << after[i];
+    }
+    // Idle again: the next count runs to its end.
+    EXPECT_EQ(perftReply(engine, 2).back(), "Nodes searched: 400");
+    engine.send("go perft 10");
+    linesUntilReady(engine);
+    expectCleanQuit();
+}
+
 TEST_F(Engine, PositionForms) {
     struct Case {
         const char* command;

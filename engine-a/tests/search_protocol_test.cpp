@@ -336,6 +336,109 @@ TEST_F(Search, QuitDuringASearchEndsWithoutAnswer) {
     for (const std::string& line : engine.drain(100ms)) EXPECT_FALSE(startsWith(line, "bestmove")) << line;
 }
 
+// The end of input is the last word a GUI or a script gives: a search ends
+// as on "stop", answers once, and the program ends cleanly.
+TEST(SearchEnd, EndOfInputDuringASearchAnswersOnceAndEnds) {
+    for (const char* go : {"go depth 40", "go infinite", "go ponder wtime 60000 btime 60000", "go movetime 60000"}) {
+        for (const char* threads : {"1", "3"}) {
+            EngineProcess engine(ENGINE_PATH);
+            engine.send(std::string("setoption name Threads value ") + threads);
+            engine.send("position startpos moves e2e4");
+            engine.send(go);
+            ASSERT_TRUE(engine.waitForPrefix("info depth 2 ", SearchTimeout)) << go;
+            engine.closeInput();
+            Lines rest;
+            for (std::optional<std::string> line; (line = engine.readLine(SearchTimeout));) rest.push_back(*line);
+            EXPECT_EQ(engine.waitExit(), 0) << go;
+            EXPECT_EQ(count(rest, "bestmove"), 1) << go << " threads " << threads;
+            ASSERT_FALSE(rest.empty());
+            EXPECT_TRUE(isBestMove(rest.back())) << rest.back();
+        }
+    }
+}
+
+// The nodes of a search of `fen` at each printed variation, with the
+// variation's first move, whether it failed high, and its depth.
+struct Variation {
+    int depth;
+    std::uint64_t nodes;
+    std::string move;
+    bool failedHigh;
+};
+
+std::vector<Variation> variations(const Lines& lines) {
+    std::vector<Variation> out;
+    for (const std::string& line : lines) {
+        if (!isBestLine(line)) continue;
+        const auto w = words(line);
+        const std::size_t pv = std::find(w.begin(), w.end(), "pv") - w.begin();
+        out.push_back({std::stoi(w[2]), std::stoull(w[6]), w[pv + 1], line.find(" lowerbound ") != std::string::npos});
+    }
+    return out;
+}
+
+// A stop (here the node limit, which stops exactly as "stop" does but at a
+// node that repeats from run to run) that falls inside the re-search after a
+// fail-high plays the move that failed high, as the GUI was shown, not the
+// previous iteration's move.
+TEST(SearchStop, AStopDuringAReSearchPlaysTheMoveThatFailedHigh) {
+    // Positions whose search at these depths fails high onto a new move.
+    const char* fens[] = {"7k/p3bprp/4p3/qp1pP2R/3P4/2r2NP1/P2Q2PK/7R b - - 0 1",
+                          "3r4/q2np1k1/6pp/2pPp1b1/2N1N3/1P4PQ/r3RP2/3R2K1 w - - 0 1",
+                          "r2q1rk1/pb1n1pb1/1p5p/6p1/1PNPp3/6B1/P3BPPP/2RQ1RK1 b - - 0 1"};
+    for (const char* fen : fens) {
+        EngineProcess first(ENGINE_PATH);
+        first.send(std::string("position fen ") + fen);
+        first.send("go depth 8");
+        Lines lines;
+        ASSERT_TRUE(first.waitForPrefix("bestmove", SearchTimeout, &lines));
+        const std::vector<Variation> v = variations(lines);
+        for (std::size_t i = 1; i + 1 < v.size(); ++i) {
+            // The last variation of the iteration before.
+            const auto before = std::find_if(v.rbegin() + std::ptrdiff_t(v.size() - i), v.rend(),
+                                             [&](const Variation& x) { return x.depth == v[i].depth - 1; });
+            // A fail-high that a re-search of the same iteration follows.
+            if (!v[i].failedHigh || v[i].depth < 5 || v[i + 1].depth != v[i].depth || before == v.rend() ||
+                before->move == v[i].move)
+                continue;
+            EngineProcess replay(ENGINE_PATH);
+            replay.send(std::string("position fen ") + fen);
+            replay.send("go nodes " + std::to_string((v[i].nodes + v[i + 1].nodes) / 2));
+            Lines answer;
+            ASSERT_TRUE(replay.waitForPrefix("bestmove", SearchTimeout, &answer));
+            // The replay repeats the first search up to the stop.
+            EXPECT_EQ(variations(answer).back().nodes, v[i].nodes) << fen;
+            EXPECT_EQ(words(answer.back())[1], v[i].move) << fen << " previous best " << before->move;
+            return;
+        }
+    }
+    FAIL() << "no search failed high onto a new move: choose other positions";
+}
+
+// Worker threads search beside the main one: the answers and the protocol
+// stay as with one thread, a changed "table memory" restarts them, and
+// "quit" ends the program in the middle of their search.
+TEST_F(Search, SeveralThreadsSearchStopAndQuit) {
+    engine.send("setoption name Threads value 4");
+    EXPECT_EQ(ready(), (Lines{"info string Threads now set to 4", "readyok"}));
+    engine.send("position fen r1b1kb1r/pppp1ppp/5q2/4n3/3KP3/2N3PN/PPP4P/R1BQ1B1R b kq - 0 1");
+    engine.send("go depth 8");
+    const Lines mate = untilBestmove();
+    EXPECT_TRUE(startsWith(mate.back(), "bestmove f8c5")) << mate.back();
+    EXPECT_NE(mate[mate.size() - 2].find(" score mate 3 "), std::string::npos) << mate[mate.size() - 2];
+
+    engine.send("setoption name table memory value 16");
+    engine.send("position startpos");
+    engine.send("go infinite");
+    ASSERT_TRUE(engine.waitForPrefix("info depth 3 ", SearchTimeout));
+    engine.send("stop");
+    EXPECT_TRUE(isBestMove(untilBestmove().back()));
+
+    engine.send("go infinite");
+    ASSERT_TRUE(engine.waitForPrefix("info depth 3 ", SearchTimeout));
+    quit();
+}
+
 TEST_F(Search, SearchMovesLimitTheRootMoves) {
     engine.send("position startpos");
     engine.send("go depth 5 searchmoves a2a3 h2h3");
@@ -452,8 +555,9 @@ TEST_F(Bench, PrintsADepthLineOfFiftyDotsPerDepth) {
 TEST_F(Bench, EdgesOfItsArguments) {
     EXPECT_EQ(run({"1", "4"}), "\n\n");
     EXPECT_EQ(run({"1", "6", "0"}), "");
-    // A thread count out of range is ignored; one depth, one repetition.
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"0", "5"}, {"65", "5", "1"}}) {
+    // A thread count out of range is ignored, one in range searches with
+    // that many threads; one depth, one repetition.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"0", "5"}, {"65", "5", "1"}, {"3", "5"}}) {
         const std::string output = run(args);
         ASSERT_GE(output.size(), 3u);
         EXPECT_EQ(output.front(), '\n');

@@ -1,3 +1,7 @@
+#include <fstream>
+
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "search/transposition.h"
@@ -97,6 +101,27 @@ TEST_F(TranspositionTable, HashfullCountsOnlyThisSearchesFills) {
     ttClear();
     TTEntry e{};
     EXPECT_FALSE(ttProbe(0x9E3779B97F4A7C15ull | 1, e));
+}
+
+// Bytes of this process in memory.
+std::uint64_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * std::uint64_t(sysconf(_SC_PAGESIZE));
+}
+
+// A fresh table is all zeros without its pages ever being touched; clearing
+// it again must not touch them either (a large "Hash" followed by an option
+// that clears the table once kept the engine busy for half a minute).
+TEST_F(TranspositionTable, ClearingATableNothingWasStoredInTouchesNoMemory) {
+    ttAllocate(512);
+    ASSERT_EQ(ttBytes(), 512ull << 20);
+    const std::uint64_t before = residentBytes();
+    ttClear();
+    EXPECT_LT(residentBytes(), before + (64ull << 20));
+    TTEntry e{};
+    EXPECT_FALSE(ttProbe(0x9E3779B97F4A7C15ull, e));
 }
 
 }  // namespace
