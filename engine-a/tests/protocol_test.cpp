@@ -230,7 +230,8 @@ TEST(EngineErrors, MalformedPositionEndsTheProcessWithStatusOne) {
     for (const Case& c : cases) {
         EngineProcess engine(ENGINE_PATH);
         engine.send(c.line);
-        EXPECT_EQ(engine.waitExit(), 1) << c.line;
+        // Start-up alone may take many seconds under a sanitizer on a busy machine.
+        EXPECT_EQ(engine.waitExit(60s), 1) << c.line;
         EXPECT_EQ(engine.errorOutput(), c.error) << c.line;
     }
 }
@@ -260,7 +261,7 @@ TEST(EngineEnd, LinesBeforeQuitAreStillAnswered) {
 TEST(EngineEnd, AnyLineStartingWithQuitEnds) {
     EngineProcess engine(ENGINE_PATH);
     engine.send("quitnow");
-    EXPECT_EQ(engine.waitExit(), 0);
+    EXPECT_EQ(engine.waitExit(60s), 0);
 }
 
 TEST(EngineLimits, OverlongLinesAndHugeMoveListsAreSurvived) {

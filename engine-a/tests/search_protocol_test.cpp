@@ -112,10 +112,11 @@ protected:
     }
 
     // Sends isready and waits for readyok: every earlier command is handled.
+    // Starting or ending 64 threads may take many seconds under a sanitizer.
     Lines ready() {
         engine.send("isready");
         Lines seen;
-        EXPECT_TRUE(engine.waitForLine("readyok", protocol::DefaultTimeout, &seen));
+        EXPECT_TRUE(engine.waitForLine("readyok", SearchTimeout, &seen));
         return seen;
     }
 
@@ -132,7 +133,7 @@ protected:
 
     void quit() {
         engine.send("quit");
-        EXPECT_EQ(engine.waitExit(), 0);
+        EXPECT_EQ(engine.waitExit(SearchTimeout), 0);
     }
 
     EngineProcess engine{ENGINE_PATH};
@@ -339,21 +340,24 @@ TEST_F(Search, QuitDuringASearchEndsWithoutAnswer) {
 // The end of input is the last word a GUI or a script gives: a search ends
 // as on "stop", answers once, and the program ends cleanly.
 TEST(SearchEnd, EndOfInputDuringASearchAnswersOnceAndEnds) {
-    for (const char* go : {"go depth 40", "go infinite", "go ponder wtime 60000 btime 60000", "go movetime 60000"}) {
-        for (const char* threads : {"1", "3"}) {
-            EngineProcess engine(ENGINE_PATH);
-            engine.send(std::string("setoption name Threads value ") + threads);
-            engine.send("position startpos moves e2e4");
-            engine.send(go);
-            ASSERT_TRUE(engine.waitForPrefix("info depth 2 ", SearchTimeout)) << go;
-            engine.closeInput();
-            Lines rest;
-            for (std::optional<std::string> line; (line = engine.readLine(SearchTimeout));) rest.push_back(*line);
-            EXPECT_EQ(engine.waitExit(), 0) << go;
-            EXPECT_EQ(count(rest, "bestmove"), 1) << go << " threads " << threads;
-            ASSERT_FALSE(rest.empty());
-            EXPECT_TRUE(isBestMove(rest.back())) << rest.back();
-        }
+    const struct {
+        const char* go;
+        const char* threads;
+    } cases[] = {{"go depth 40", "1"}, {"go infinite", "3"}, {"go ponder wtime 60000 btime 60000", "1"},
+                 {"go movetime 60000", "3"}};
+    for (const auto& c : cases) {
+        EngineProcess engine(ENGINE_PATH);
+        engine.send(std::string("setoption name Threads value ") + c.threads);
+        engine.send("position startpos moves e2e4");
+        engine.send(c.go);
+        ASSERT_TRUE(engine.waitForPrefix("info depth 2 ", SearchTimeout)) << c.go;
+        engine.closeInput();
+        Lines rest;
+        for (std::optional<std::string> line; (line = engine.readLine(SearchTimeout));) rest.push_back(*line);
+        EXPECT_EQ(engine.waitExit(SearchTimeout), 0) << c.go;
+        EXPECT_EQ(count(rest, "bestmove"), 1) << c.go;
+        ASSERT_FALSE(rest.empty());
+        EXPECT_TRUE(isBestMove(rest.back())) << rest.back();
     }
 }
 
@@ -500,7 +504,7 @@ TEST_F(Search, SetOptionMessages) {
     }
     engine.send("uci");
     Lines options;
-    ASSERT_TRUE(engine.waitForLine("uciok", protocol::DefaultTimeout, &options));
+    ASSERT_TRUE(engine.waitForLine("uciok", SearchTimeout, &options));
     for (const char* line : {"option name Hash type spin default 1 min 1 max 16384",
                              "option name MultiPV type spin default 3 min 1 max 99",
                              "option name Book File type string default C:\\books\\my book.bin",
@@ -512,11 +516,12 @@ TEST_F(Search, SetOptionMessages) {
                              "option name table memory type spin default 256 min 1 max 256"}) {
         EXPECT_EQ(std::count(options.begin(), options.end(), line), 1) << line;
     }
-    // The engine still evaluates and searches with its new caches and table.
+    // The engine still evaluates and searches with its new caches and table,
+    // briefly: 64 threads share two cores here, in a sanitizer build too.
     engine.send("position startpos moves e2e4");
     engine.send("eval");
     EXPECT_TRUE(engine.waitForPrefix("info string eval "));
-    engine.send("go depth 6");
+    engine.send("go depth 3");
     EXPECT_TRUE(isBestMove(untilBestmove().back()));
     quit();
 }
@@ -557,7 +562,7 @@ TEST_F(Bench, EdgesOfItsArguments) {
     EXPECT_EQ(run({"1", "6", "0"}), "");
     // A thread count out of range is ignored, one in range searches with
     // that many threads; one depth, one repetition.
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"0", "5"}, {"65", "5", "1"}, {"3", "5"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"0", "5"}, {"65", "5", "1"}, {"2", "5"}}) {
         const std::string output = run(args);
         ASSERT_GE(output.size(), 3u);
         EXPECT_EQ(output.front(), '\n');

@@ -19,6 +19,9 @@ using test::fromFen;
 class ParallelSearch : public testing::Test {
 protected:
     void SetUp() override {
+        // Small caches: every change of the thread count allocates them anew.
+        stopThreads();
+        startThreads(1, 4);
         ttAllocate(16);
         benchMode = true;
         searchLimits = SearchLimits{};
