@@ -76,6 +76,9 @@ TEST_F(Endings, SpecialMaterialScoresAndScales) {
         // Bishop and pawn: a6 queens on light a8, the c1 bishop is dark.
         {"k7/8/P7/2K5/8/8/8/2B5 w - -", 10 * (0 - 3 - 2 + 12), 0.0},
         {"k7/8/P7/8/8/8/8/2B1K3 w - -", 10 * 5, 0.0},
+        // The defending king reaches a8 in three moves: in time only with the move.
+        {"8/3k4/P7/8/8/8/8/2B4K b - -", 10 * (3 - 7 - 2 + 12), 0.0},
+        {"8/3k4/P7/8/8/8/8/2B4K w - -", 4400 + 60 - 140 - 200, 0.0},
         // The right bishop, and a defending king too far away.
         {"k7/8/P7/2K5/8/3B4/8/8 w - -", 4400 - 60 - 200, 0.0},
         {"4k3/8/P7/2K5/8/8/8/2B5 b - -", 4400 + 80 - 60 - 200, 0.0},
