@@ -120,7 +120,7 @@ class SpecialMaterial : public testing::Test {
 protected:
     void install(const std::string& fen, int score, double scale, EndingEvaluator evaluator) {
         const Key key = fromFen(fen).materialKey;
-        materialSpecialTable[key & 0xFFFF] = {std::uint32_t(key), std::uint32_t(key >> 32), score, 0, scale, evaluator, 0};
+        materialSpecialTable[key & (MaterialSpecialTableSize - 1)] = {std::uint32_t(key), std::uint32_t(key >> 32), score, 0, scale, evaluator, 0};
         allocateThreadCaches(1, 1);
     }
     void TearDown() override {
