@@ -1,18 +1,14 @@
 #include "eval/material.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "eval/bit_count.h"
 #include "eval/eval_tables.h"
 #include "eval/masks.h"
+#include "eval/material_special.h"
 #include "eval/weights.h"
 
 namespace varnok {
-
-MaterialSpecialEntry materialSpecialTable[MaterialSpecialTableSize];
-
-void buildMaterialSpecialTable() { std::memset(static_cast<void*>(materialSpecialTable), 0, sizeof materialSpecialTable); }
 
 namespace {
 
@@ -80,9 +76,15 @@ int materialEvaluate(const Position& pos, double& scale) {
         return entry.score;
     }
 
-    const MaterialSpecialEntry& special = materialSpecialTable[key & 0xFFFF];
+    const MaterialSpecialEntry& special = materialSpecialSlot(key);
     if (keyMatches(special.keyLow, special.keyHigh, key)) {
-        if (special.evaluator) return special.evaluator(pos, scale) * 96;
+        if (special.evaluator) {
+            // Ending evaluators read both kings; a hand-made position without
+            // them keeps the listed score, uncached like any evaluator's.
+            if (pos.pieces(White, King) && pos.pieces(Black, King)) return special.evaluator(pos, scale) * 96;
+            scale = special.scale;
+            return special.score * 96;
+        }
         entry = {std::uint32_t(key), std::uint32_t(key >> 32), special.scale, special.score * 96};
         scale = special.scale;
         return entry.score;

@@ -49,11 +49,13 @@ TEST(EvaluationProperties, HoldAlongRandomGames) {
     allocateThreadCaches(2, DefaultTableMemory);
     std::mt19937_64 rng(20240611);
     const char* starts[] = {"", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
-                            "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ -"};
+                            "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ -",
+                            // Trades from here reach the endings that are scored by rule.
+                            "r3k3/3p4/8/2n5/8/2B2N2/4P3/R3K3 w Q -"};
     int checked = 0;
     for (int game = 0; game < Games; ++game) {
         std::vector<Position> line(PliesPerGame + 1);
-        line[0] = fromFen(starts[game % 3]);
+        line[0] = fromFen(starts[game % std::size(starts)]);
         for (int ply = 0; ply < PliesPerGame; ++ply) {
             const Position& pos = line[ply];
             SCOPED_TRACE(writeFen(pos));

@@ -48,11 +48,11 @@ TEST(Evaluate, BothBuildsAgreeOnFixedPositions) {
 }
 
 TEST(Evaluate, WithoutBothKingsOnlyMaterialCounts) {
-    // Hand-made positions: no king square is ever read. The lone rook,
-    // (4500, 5625) plus 5 x (21, 21) for the missing pawns, is worth 541080
-    // 96ths at phase 8, scaled by 0.4 without pawns.
-    EXPECT_EQ(evalOf("8/8/8/8/8/8/8/R7 w - -"), 225);
-    EXPECT_EQ(evalOf("8/8/8/8/8/8/8/R7 b - -"), -225);
+    // Hand-made positions: no king square is ever read. Rook and knight,
+    // (4605, 5730) and (3140, 3140) after the adjustments for the missing
+    // pawns, are worth 838020 96ths at phase 12, scaled by 0.4 without pawns.
+    EXPECT_EQ(evalOf("8/8/8/8/8/8/8/RN6 w - -"), 349);
+    EXPECT_EQ(evalOf("8/8/8/8/8/8/8/RN6 b - -"), -349);
     EXPECT_EQ(evalOf("8/8/8/8/8/8/8/8 w - -"), 0);
 }
 
@@ -89,10 +89,12 @@ TEST(Material, ScaleRules) {
         {"2b1k3/p7/8/8/8/8/PPP5/2B1K3 w - -", 0.6 * 0.8},
         // Same colours (c1 and f8 both dark).
         {"4kb2/pppp4/8/8/8/8/PPPPP3/2B1K3 w - -", 1.0},
-        // No pawns: knight against nothing, rook against bishop, queen against nothing.
-        {"4k3/8/8/8/8/8/8/1N2K3 w - -", 0.2},
-        {"4kb2/8/8/8/8/8/8/R3K3 w - -", 0.1},
-        {"4k3/8/8/8/8/8/8/3QK3 w - -", 0.4},
+        // No pawns, on material the special-material table does not list:
+        // queen against bishop and knight (d = 3), rook and bishop against
+        // bishop and knight (d = 2), rook and knight against nothing (d = 8).
+        {"2bnk3/8/8/8/8/8/8/3QK3 w - -", 0.2},
+        {"2bnk3/8/8/8/8/8/8/R1B1K3 w - -", 0.1},
+        {"4k3/8/8/8/8/8/8/RN2K3 w - -", 0.4},
     };
     for (auto [fen, scale] : cases) {
         EXPECT_DOUBLE_EQ(materialOf(fen).second, scale) << fen;
@@ -118,7 +120,7 @@ class SpecialMaterial : public testing::Test {
 protected:
     void install(const std::string& fen, int score, double scale, EndingEvaluator evaluator) {
         const Key key = fromFen(fen).materialKey;
-        materialSpecialTable[key & 0xFFFF] = {std::uint32_t(key), std::uint32_t(key >> 32), score, 0, scale, evaluator, 0};
+        materialSpecialTable[key & (MaterialSpecialTableSize - 1)] = {std::uint32_t(key), std::uint32_t(key >> 32), score, 0, scale, evaluator, 0};
         allocateThreadCaches(1, 1);
     }
     void TearDown() override {
