@@ -59,6 +59,9 @@ struct Dialog {
 }  // namespace
 
 int halvericHaupt(int argc, char** argv) {
+    // A GUI interrupts its engine with SIGINT (xboard does unless told
+    // otherwise): in the dialogue modes it must never end the program.
+    if (!stapelauftrag(argc, argv)) std::signal(SIGINT, SIG_IGN);
     initialisiereBrett();
 
     if (const Stapelauftrag* auftrag = stapelauftrag(argc, argv)) {
@@ -76,8 +79,6 @@ int halvericHaupt(int argc, char** argv) {
     std::unique_ptr<Sucher_t> sucher = macheSucher(zufall);
     const Option_t* tabelle = zufall ? LeereOptionstabelle : Optionstabelle;
 
-    // xboard interrupts its engines with SIGINT unless told otherwise; it must never end the program.
-    std::signal(SIGINT, SIG_IGN);
     std::setvbuf(stdin, nullptr, _IONBF, 0);
     std::atomic<bool> beenden{false};
     Dialog dialog;
