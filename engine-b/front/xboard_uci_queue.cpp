@@ -25,16 +25,19 @@ XboardUciQueue_t::XboardUciQueue_t(Eingabe_t& uci, Ausgabe_t& ausgabe)
 }
 
 XboardUciQueue_t::~XboardUciQueue_t() {
-    schliesst_ = true;
+    {
+        std::lock_guard<std::mutex> sperre(sperre_);
+        schliesst_ = true;
+    }
     neueNachricht_.setze();
     arbeiter_.warteAufEnde();
 }
 
 bool XboardUciQueue_t::poste(std::string_view text, Art art, std::string_view zweiterText) {
-    if (schliesst_) return false;
     const std::size_t n = text.size() + zweiterText.size() + 2;
     {
         std::lock_guard<std::mutex> sperre(sperre_);
+        if (schliesst_) return false;
         // Small messages take the small slots at the top; long ones fall through
         // to the large ones. Once anything waits in the overflow list, later
         // messages queue behind it.
@@ -69,6 +72,12 @@ void XboardUciQueue_t::warteBisErledigt() {
 void XboardUciQueue_t::arbeite() {
     for (;;) {
         neueNachricht_.warte();
+        bool zuletzt;
+        {
+            // Everything posted before the queue began closing is in it now.
+            std::lock_guard<std::mutex> sperre(sperre_);
+            zuletzt = schliesst_;
+        }
         for (;;) {
             Slot* slot = nullptr;
             Nachricht uebrig;
@@ -97,7 +106,7 @@ void XboardUciQueue_t::arbeite() {
             }
             erledigtSignal_.notify_all();
         }
-        if (schliesst_) return;
+        if (zuletzt) return;
     }
 }
 

@@ -4,7 +4,6 @@
 // input thread never waits while a UCI command waits for the searcher.
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -75,8 +74,8 @@ private:
     std::uint64_t erledigt_ = 0;
     std::condition_variable erledigtSignal_;
 
+    bool schliesst_ = false;
     Ereignis_t neueNachricht_;
-    std::atomic<bool> schliesst_{false};
     Faden_t arbeiter_;  // last: starts once everything above exists
 };
 
