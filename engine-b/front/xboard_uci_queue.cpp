@@ -1,5 +1,6 @@
 #include "xboard_uci_queue.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ausgabe.h"
@@ -48,10 +49,10 @@ bool XboardUciQueue_t::poste(std::string_view text, Art art, std::string_view zw
         if (frei) {
             frei->art = art;
             frei->belegt = 1;
-            std::memcpy(frei->puffer.get(), text.data(), text.size());
-            frei->puffer[text.size()] = 0;
-            std::memcpy(frei->puffer.get() + text.size() + 1, zweiterText.data(), zweiterText.size());
-            frei->puffer[text.size() + 1 + zweiterText.size()] = 0;
+            char* p = std::copy(text.begin(), text.end(), frei->puffer.get());
+            *p++ = 0;
+            p = std::copy(zweiterText.begin(), zweiterText.end(), p);
+            *p = 0;
             ring_[schreibIndex_ % AnzahlSlots] = frei;
             ++schreibIndex_;
         } else {

@@ -69,7 +69,7 @@ TEST_F(Xboard, FeaturesWithAndWithoutTheSettingsFile) {
         erwartet.push_back("feature done=1");
         EXPECT_EQ(h.features, erwartet);
         h.p.send("new");
-        h.p.send("st 1");
+        h.p.send("sd 10");  // deep enough for a complete time-network record, whatever the speed
         h.p.send("usermove e2e4");
         ASSERT_FALSE(h.bisZug().empty());
         h.abgleichen();
@@ -84,7 +84,7 @@ TEST_F(Xboard, FeaturesWithAndWithoutTheSettingsFile) {
     Halveric h({}, programm.string(), arbeit.pfad.string());
     EXPECT_EQ(h.features.back(), "feature done=1");
     EXPECT_FALSE(hatAnfang(h.features, "Error")) << "the file beside the program was not found";
-    h.p.send("st 1");
+    h.p.send("sd 10");
     h.p.send("usermove e2e4");
     ASSERT_FALSE(h.bisZug().empty());
     h.abgleichen();
