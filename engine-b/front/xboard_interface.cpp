@@ -87,7 +87,7 @@ const XBoardInterface_t::Eintrag XBoardInterface_t::Befehle[] = {
 };
 
 XBoardInterface_t::XBoardInterface_t(Eingabe_t& uci, const Optionen_t& optionen, XBoardAusgabe_t& ausgabe)
-    : uci_(uci), optionen_(optionen), ausgabe_(ausgabe), queue_(uci, ausgabe) {
+    : optionen_(optionen), ausgabe_(ausgabe), queue_(uci, ausgabe) {
     setzeSpielZurueck();
     ausgabe_.setzeOptionen(&optionen_);
 }

@@ -104,7 +104,6 @@ private:
     int option(int index, int vorgabe) const;
 
     std::mutex sperre_;  // every command and every search result is handled under it
-    Eingabe_t& uci_;
     const Optionen_t& optionen_;
     XBoardAusgabe_t& ausgabe_;
     XboardUciQueue_t queue_;
