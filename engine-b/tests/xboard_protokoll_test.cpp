@@ -318,9 +318,9 @@ TEST_F(Xboard, QuitAndEndOfInputDuringSearchPonderAndAnalysis) {
             std::vector<std::string> rest;
             while (auto z = h.p.readLine(Lange)) rest.push_back(*z);
             EXPECT_EQ(h.p.waitExit(Lange), 0) << fall;
-            // Only the end of input during the engine's own search still owes a move.
-            const bool zug = ende == Eingabeende && lage == Suche;
-            EXPECT_EQ(hatAnfang(rest, "move "), zug) << fall;
+            // Only the end of input during the engine's own search still owes a move, and exactly one.
+            const long zuege = std::count_if(rest.begin(), rest.end(), [](auto& z) { return z.rfind("move ", 0) == 0; });
+            EXPECT_EQ(zuege, ende == Eingabeende && lage == Suche ? 1 : 0) << fall;
         }
     }
 }
