@@ -261,7 +261,8 @@ void XBoardInterface_t::usermove(const char*, const char* rest) {
     // The engine's own text of the move, so that the UCI side reads exactly this move.
     zugliste_ += kanonisch;
     if (spielende()) {
-        if (analyse_ || (ponderErlaubt_ && pondert_)) stopSequenz();
+        // A search of the position before this move must not play on.
+        if (analyse_ || pondert_ || denktSelbst_) stopSequenz();
         return;
     }
     if (analyse_) {
@@ -420,6 +421,13 @@ void XBoardInterface_t::stopSequenz() {
     ausgabe_.setzeZusatz("");
     pondert_ = false;
     denktSelbst_ = false;
+    // No move will follow: pings held back for it are answered now.
+    gibPongsFrei();
+}
+
+void XBoardInterface_t::gibPongsFrei() {
+    for (const std::string& pong : verzoegertePongs_) queue_.poste(pong, XboardUciQueue_t::Zeile);
+    verzoegertePongs_.clear();
 }
 
 std::string XBoardInterface_t::positionszeile(Zug_t ponder) const {
@@ -430,8 +438,11 @@ std::string XBoardInterface_t::positionszeile(Zug_t ponder) const {
 }
 
 void XBoardInterface_t::denke(Zug_t ponder) {
-    // A new search never queues behind one that only a "stop" would end.
+    // A new search never queues behind one that only a "stop" would end, and
+    // an analysis ends with it ("go" while analysing), so that its move is played.
     if (denktSelbst_ || pondert_ || analyse_) stopSequenz();
+    analyse_ = false;
+    ausgabe_.setzeAnalyse(false);
     denktSelbst_ = !ponder;
     pondert_ = ponder != 0;
     sende(positionszeile(ponder));
@@ -521,8 +532,7 @@ void XBoardInterface_t::suchergebnis(const Stellung_t& st, Zug_t besterZug, Zug_
     } else {
         spielende();  // no move to play: the game is over, and the GUI hears why again
     }
-    for (const std::string& pong : verzoegertePongs_) queue_.poste(pong, XboardUciQueue_t::Zeile);
-    verzoegertePongs_.clear();
+    gibPongsFrei();
     imErgebnis_ = false;
     if (vorbei) return;
     erwarteterZug_ = ponderZug;

@@ -90,6 +90,7 @@ private:
 
     void setzeSpielZurueck();
     void stopSequenz();
+    void gibPongsFrei();
     std::string positionszeile(Zug_t ponder) const;
     void denke(Zug_t ponder);
     void starteAnalyse();

@@ -503,6 +503,26 @@ TEST_F(Xboard, EngineMovePingPonderAndPonderhit) {
     EXPECT_EQ(u.uciZeilen().size(), vorEasy);
 }
 
+TEST_F(Xboard, HeldBackPingsAreAnsweredWhenNoMoveWillCome) {
+    // A ping while the engine thinks waits for its move; when the search is
+    // called off instead, the answer must still come.
+    for (const char* abbruch : {"force", "new", "result 1-0 {x}", "setboard 7k/8/8/8/8/8/8/R6K b - - 0 1",
+                                "usermove d8h4"}) {
+        Uebersetzer u;
+        // The engine thinks for black; the user's mating d8h4 for black (against
+        // the protocol) ends the game under its search.
+        u.befehle({"new", "force", "usermove f2f3", "usermove e7e5", "usermove g2g4", "go", "ping 3"});
+        u.befehl(abbruch);
+        EXPECT_TRUE(enthaelt(u.xboardZeilen(), "pong 3")) << abbruch;
+    }
+    // "go" during an analysis ends the analysis and plays a move.
+    Uebersetzer u;
+    u.befehle({"analyze", "go", "ping 4"});
+    u.antworte("e2e4");
+    const auto x = u.xboardZeilen();
+    EXPECT_EQ(std::vector<std::string>(x.end() - 2, x.end()), (std::vector<std::string>{"move e2e4", "pong 4"}));
+}
+
 TEST_F(Xboard, ClockRefillsAfterThePeriodAndCountsDownAgain) {
     Uebersetzer u;
     u.befehle({"new", "level 2 5 0", "usermove e2e4"});
