@@ -22,6 +22,9 @@ public:
     // Writes one whole line (unless muted); lines from different threads never mix.
     virtual void zeile(std::string_view text);
 
+    // Whether "debug on" may echo option values as "info string" lines.
+    virtual bool meldetOptionswerte() const { return true; }
+
     virtual void fehler(const char* art, const char* argument) = 0;
     virtual void fehler2(const char* art, const char* argument) = 0;
     virtual void iterationsstatistik(int /*tiefe*/, int /*selTiefe*/, double /*zeitMs*/, double /*knoten*/,

@@ -1,6 +1,7 @@
 #include "einstieg.h"
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -14,6 +15,8 @@
 #include "test_ausgaben.h"
 #include "uci_ausgabe.h"
 #include "uci_interface.h"
+#include "xboard_ausgabe.h"
+#include "xboard_interface.h"
 
 namespace halveric {
 
@@ -42,9 +45,13 @@ struct Dialog {
     Zeitkontrolle_t zeit;
     std::unique_ptr<Ausgabe_t> ausgabe;
     std::unique_ptr<UciInterface_t> uci;
+    std::unique_ptr<XBoardInterface_t> xboard;  // in front of `uci` under xboard
+
+    Eingabe_t& befehlsziel() { return xboard ? static_cast<Eingabe_t&>(*xboard) : *uci; }
 
     ~Dialog() {
-        uci.reset();  // the handler before the channel it writes to
+        xboard.reset();  // the handlers before the channel they write to
+        uci.reset();
         ausgabe.reset();
     }
 };
@@ -52,6 +59,9 @@ struct Dialog {
 }  // namespace
 
 int halvericHaupt(int argc, char** argv) {
+    // A GUI interrupts its engine with SIGINT (xboard does unless told
+    // otherwise): in the dialogue modes it must never end the program.
+    if (!stapelauftrag(argc, argv)) std::signal(SIGINT, SIG_IGN);
     initialisiereBrett();
 
     if (const Stapelauftrag* auftrag = stapelauftrag(argc, argv)) {
@@ -79,7 +89,7 @@ int halvericHaupt(int argc, char** argv) {
         const std::string wort = erstesWort(zeile.c_str());
         if (wort.empty()) continue;
         if (dialog.uci) {
-            dialog.uci->befehl(zeile.c_str());
+            dialog.befehlsziel().befehl(zeile.c_str());
         } else if (wort == "uci") {
             dialog.ausgabe = std::make_unique<UciAusgabe_t>();
             dialog.ausgabe->zeile(std::string("id name Halveric ") + Version);
@@ -91,14 +101,22 @@ int halvericHaupt(int argc, char** argv) {
             dialog.ausgabe = std::make_unique<UciTestausgabe_t>(dialog.zeit);
             dialog.uci = std::make_unique<UciInterface_t>(*sucher, tabelle, dialog.zeit, *dialog.ausgabe, beenden);
         } else if (wort == "xboard") {
-            std::fprintf(stderr, "the xboard protocol is not available in this build of Halveric\n");
-            return 2;
+            auto ausgabe = std::make_unique<XBoardAusgabe_t>();
+            XBoardAusgabe_t& xboardAusgabe = *ausgabe;
+            dialog.ausgabe = std::move(ausgabe);
+            dialog.uci = std::make_unique<UciInterface_t>(*sucher, tabelle, dialog.zeit, xboardAusgabe, beenden);
+            dialog.xboard = std::make_unique<XBoardInterface_t>(*dialog.uci, dialog.uci->optionen(), xboardAusgabe);
+            xboardAusgabe.verbinde(dialog.xboard.get());
         } else {
             std::fprintf(stderr, "'uci' or 'xboard' expected\n");
         }
     }
-    // End of input: a running search ends without a result, as after "quit".
-    if (dialog.uci && !beenden) dialog.uci->befehl("quit");
+    // End of input: a running search ends without a result, as after "quit";
+    // under xboard the move the engine owes is still played first.
+    if (dialog.xboard && !beenden)
+        dialog.xboard->eingabeEnde();
+    else if (dialog.uci && !beenden)
+        dialog.uci->befehl("quit");
     return 0;
 }
 

@@ -66,7 +66,7 @@ void UciInterface_t::befehl(const char* zeile) {
     } else if (wort == "setoption") {
         const int option = optionen_.setoption(ueberspringeLeerzeichen(zeile));
         // In debug mode the value in force is echoed, so a GUI user can see what a line did.
-        if (debug_ && option >= 0)
+        if (debug_ && option >= 0 && ausgabe_.meldetOptionswerte())
             ausgabe_.zeile(std::string("info string option ") + optionen_.option(option).name + " = " +
                            optionen_.text(option));
     } else if (wort == "position") {

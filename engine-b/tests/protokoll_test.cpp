@@ -112,13 +112,7 @@ TEST(Handschlag, UcitestWritesTimingLinesInsteadOfBestmove) {
     EXPECT_EQ(p.readLine(), "readyok") << "no bestmove under ucitest";
 }
 
-TEST(Handschlag, XboardAndBatchJobsAreRefusedUntilBuilt) {
-    EngineProcess x(ENGINE_PATH);
-    x.send("xboard");
-    auto status = x.waitExit();
-    ASSERT_TRUE(status.has_value());
-    EXPECT_NE(*status, 0);
-    EXPECT_NE(x.errorOutput().find("xboard"), std::string::npos);
+TEST(Handschlag, BatchJobsAreRefusedUntilBuilt) {
     for (std::vector<std::string> argumente : std::vector<std::vector<std::string>>{
              {"--CreateBitbase", "KQK"}, {"--ExplainBitbase", "KQK.abb"}, {"--Testpos", "steuer.txt"},
              {"--book", "x"}, {"--CSVN", "in.epd", "out.txt"}}) {
