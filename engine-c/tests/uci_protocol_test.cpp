@@ -183,12 +183,24 @@ TEST_F(Uci, QuitDuringASearchAnswersTheSearchFirst) {
     engine.expect_clean_exit();
 }
 
-TEST_F(Uci, EndOfInputDuringASearchAnswersAndEnds) {
-    engine.send("go infinite");
-    ASSERT_TRUE(engine.waitForPrefix("info depth 2 ", SearchTimeout));
-    engine.closeInput();
-    EXPECT_TRUE(engine.waitForPrefix("bestmove ", SearchTimeout));
-    engine.expect_clean_exit();
+// As a piped command list ends: the search ends as "stop" would end it, with
+// one answer, and the program then ends.
+TEST_F(Uci, EndOfInputDuringASearchAnswersOnceAndEnds) {
+    for (const char* go : {"go infinite", "go depth 40"}) {
+        Tovek piped;
+        piped.send("uci");
+        piped.send("position startpos moves e2e4");
+        piped.send(go);
+        ASSERT_TRUE(piped.waitForPrefix("info depth 2 ", SearchTimeout)) << go;
+        piped.closeInput();
+        Lines rest;
+        while (auto line = piped.readLine(SearchTimeout)) rest.push_back(*line);
+        EXPECT_EQ(std::count_if(rest.begin(), rest.end(), [](const std::string& l) { return l.starts_with("bestmove "); }), 1)
+            << go;
+        ASSERT_FALSE(rest.empty());
+        EXPECT_TRUE(matches(rest.back(), "bestmove [a-h][1-8][a-h][1-8]")) << go;
+        piped.expect_clean_exit();
+    }
 }
 
 TEST_F(Uci, NoLegalMoveAnswersTheNullMove) {
