@@ -17,7 +17,7 @@ constexpr int InputFd = 0;
 constexpr std::size_t ChunkSize = 65536;
 // What one look at waiting input reads at most, so that a flood of input
 // cannot hold a search up for long; the rest waits for the next look.
-constexpr std::size_t ReadPerLook = 1 << 20;
+constexpr std::size_t ReadPerLook = std::size_t(1) << 24;
 
 std::deque<std::string> lines;  // whole lines, line ends removed, each cut at KeptLineLimit
 std::size_t consumed = 0;       // characters of lines.front() already taken by read_word

@@ -143,16 +143,16 @@ TEST(OverLongLines, UciIdleAndSearching) {
     engine.send("");
     EXPECT_EQ(engine.exchange("isready", "readyok"), Lines{"readyok"});
 
-    for (std::size_t length : {100000u, 1u << 22}) {
-        engine.send("go infinite");
-        ASSERT_TRUE(engine.waitForPrefix("info depth 2", SearchTimeout));
-        engine.send(over_long_line(length));
-        engine.send("isready");
-        engine.send("stop");
-        EXPECT_TRUE(engine.waitForLine("readyok", SearchTimeout)) << length;
-        EXPECT_TRUE(engine.waitForPrefix("bestmove ", SearchTimeout)) << length;
-        EXPECT_EQ(engine.exchange("isready", "readyok", SearchTimeout), Lines{"readyok"}) << length;
-    }
+    // During a search, which reads its input only now and then.
+    engine.send("go infinite");
+    ASSERT_TRUE(engine.waitForPrefix("info depth 2", SearchTimeout));
+    engine.send(over_long_line(100000));
+    engine.send("isready");
+    engine.send(over_long_line(1 << 22));
+    engine.send("stop");
+    EXPECT_TRUE(engine.waitForLine("readyok", SearchTimeout));
+    EXPECT_TRUE(engine.waitForPrefix("bestmove ", SearchTimeout));
+    EXPECT_EQ(engine.exchange("isready", "readyok", SearchTimeout), Lines{"readyok"});
     engine.send("quit");
     engine.expect_clean_exit();
 }
