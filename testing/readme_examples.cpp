@@ -81,10 +81,10 @@ std::vector<Example> read_examples(std::string_view markdown) {
             const auto comment = comment_text(lines[k]);
             if (!comment) break;
             if (!read_promise(*comment, example) && example.fault.empty())
-                example.fault = "a comment that promises nothing known: " + std::string(*comment);
+                example.fault = "a comment that promises nothing known (the forms are in testing/readme_examples.h): " + std::string(*comment);
         }
         if (example.outputHas.empty() && !example.outputEndsWith && !example.notRunBecause && example.fault.empty())
-            example.fault = "no promised answer after the closing fence";
+            example.fault = "no promised answer after the closing fence (the forms are in testing/readme_examples.h)";
         examples.push_back(std::move(example));
     }
     return examples;
