@@ -7,12 +7,6 @@ namespace tovek {
 
 namespace {
 
-// A piece adds at most 27 moves (a queen) or 10 (a king with castling); the
-// pawns, which come first or nearly so, at most 250. Checking the room before
-// each piece keeps any position a FEN can describe within the list.
-constexpr int PieceRoom = 28;
-inline bool has_room(const MoveList& list) { return list.count <= MaxMoves - PieceRoom; }
-
 // Pawn geometry of one colour. "Diagonal A" changes the square number by 7
 // (towards the h-file for White, the a-file for Black), "diagonal B" by 9.
 template <Color Us>
@@ -78,7 +72,7 @@ void add_en_passant(MoveList& list) {
 template <PieceType Type>
 void add_piece_moves(MoveList& list, Bitboard set, Bitboard allowed) {
     const Bitboard occupied = board.occupied();
-    while (set && has_room(list)) {
+    while (set) {
         Square from = pop_lsb(set);
         Bitboard attacks = Type == Knight   ? KnightAttacks[from]
                            : Type == Bishop ? bishop_attacks(from, occupied)
@@ -264,7 +258,7 @@ void gen_quiet_checks(MoveList& list) {
                        false, DoubleStep);
 
     Bitboard pieces = uncovering;
-    while (pieces && has_room(list)) {
+    while (pieces) {
         Square from = pop_lsb(pieces);
         const Bitboard offLine = empty & ~lines[from];
         switch (type_of(board.mailbox[from])) {

@@ -73,9 +73,24 @@ struct MoveEntry {
     std::int32_t score;
 };
 
-// A move list never holds more than MaxMoves entries: the generators stop
-// adding pieces' moves before the list could overflow.
-constexpr int MaxMoves = 256;
+// The most moves a generator can list for any placement of pieces, however
+// crowded (a FEN may give a side dozens of queens). A move ends on a square
+// the mover does not occupy and reaches it from the first piece along one of
+// the eight lines through that square (a step, a slide, a pawn's step, double
+// step or capture, castling) or by a knight's jump: at most 16 moves per
+// square, and the three pawn moves onto a square of the last row count four
+// times each. No piece has more than 27 moves (a queen in the centre). With n
+// own pieces that is at most min(16 (64 - n) + 8 * 3 * 3, 27 n) moves.
+constexpr int most_moves_of_any_position() {
+    int most = 0;
+    for (int n = 1; n <= 64; ++n) {
+        const int byTarget = 16 * (64 - n) + 8 * 3 * 3, byPiece = 27 * n;
+        const int bound = byTarget < byPiece ? byTarget : byPiece;
+        if (bound > most) most = bound;
+    }
+    return most;
+}
+constexpr int MaxMoves = most_moves_of_any_position();
 
 struct MoveList {
     MoveEntry moves[MaxMoves];

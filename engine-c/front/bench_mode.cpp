@@ -4,6 +4,7 @@
 
 #include "benchmark_positions.h"
 #include "board.h"
+#include "input_poll.h"
 #include "output.h"
 #include "search.h"
 #include "settings.h"
@@ -13,6 +14,8 @@ namespace tovek {
 void run_benchmark() {
     settings.xboard_mode = true;
     settings.fixed_time = 60000;
+    // Up to ten minutes: "quit" must not wait for them.
+    poll_input = poll_for_quit;
     int number = 0;
     for (const char* fen : BenchmarkPositions) {
         say("");

@@ -1,8 +1,10 @@
 #include "input.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 
 #include <poll.h>
 #include <unistd.h>
@@ -12,86 +14,110 @@ namespace tovek::input {
 namespace {
 
 constexpr int InputFd = 0;
-constexpr std::size_t ChunkSize = 4096;
-constexpr std::size_t CompactAbove = 16 * ChunkSize;
+constexpr std::size_t ChunkSize = 65536;
+// What one look at waiting input reads at most, so that a flood of input
+// cannot hold a search up for long; the rest waits for the next look.
+constexpr std::size_t ReadPerLook = std::size_t(1) << 24;
 
-std::string buffer;       // bytes read from the descriptor, not yet consumed
-std::size_t position = 0; // first unconsumed byte
-bool ended = false;       // the descriptor reported the end (or an error)
+std::deque<std::string> lines;  // whole lines, line ends removed, each cut at KeptLineLimit
+std::size_t consumed = 0;       // characters of lines.front() already taken by read_word
+std::string arriving;           // the line still arriving, cut at KeptLineLimit
+bool ended = false;             // the descriptor reported the end (or an error)
 
-// One read() of whatever is there; blocks only when nothing is.
-void fill() {
-    if (position == buffer.size() || position > CompactAbove) {
-        buffer.erase(0, position);
-        position = 0;
+void finish_line() {
+    if (!arriving.empty() && arriving.back() == '\r') arriving.pop_back();
+    lines.push_back(std::move(arriving));
+    arriving.clear();
+}
+
+// Sorts bytes into lines. The part of a line beyond the limit is dropped as
+// it arrives, so no line, however long, holds more than the limit in memory
+// or delays the lines after it.
+void take(const char* bytes, std::size_t count) {
+    while (count > 0) {
+        const char* end = static_cast<const char*>(std::memchr(bytes, '\n', count));
+        const std::size_t length = end ? std::size_t(end - bytes) : count;
+        const std::size_t room = KeptLineLimit - arriving.size();
+        arriving.append(bytes, length < room ? length : room);
+        if (!end) return;
+        finish_line();
+        bytes += length + 1;
+        count -= length + 1;
     }
-    char chunk[ChunkSize];
+}
+
+// One read() of whatever is there; blocks only when nothing is. Returns the
+// number of bytes read, 0 at the end.
+std::size_t read_chunk() {
+    static char chunk[ChunkSize];
     for (;;) {
         const ssize_t n = ::read(InputFd, chunk, sizeof chunk);
         if (n > 0) {
-            buffer.append(chunk, std::size_t(n));
-            return;
+            take(chunk, std::size_t(n));
+            return std::size_t(n);
         }
         if (n < 0 && errno == EINTR) continue;
+        // A last line without its line end still counts.
+        if (!arriving.empty()) finish_line();
         ended = true;
-        return;
+        return 0;
     }
 }
 
-// The next byte, or -1 at the end of input.
-int next_byte() {
-    while (position == buffer.size()) {
-        if (ended) return -1;
-        fill();
-    }
-    return static_cast<unsigned char>(buffer[position++]);
+// True once a line can be taken; blocks until then or until the end.
+bool await_line() {
+    while (lines.empty() && !ended) read_chunk();
+    return !lines.empty();
 }
 
-int peek_byte() {
-    const int c = next_byte();
-    if (c >= 0) --position;
-    return c;
-}
-
-bool whole_line_buffered() {
-    return std::memchr(buffer.data() + position, '\n', buffer.size() - position) != nullptr;
+void drop_front_line() {
+    lines.pop_front();
+    consumed = 0;
 }
 
 }  // namespace
 
 bool read_word(std::string& word, std::size_t limit) {
     word.clear();
-    int c = next_byte();
-    while (c >= 0 && std::isspace(c)) c = next_byte();
-    if (c < 0) return false;
-    // The white space after the word stays: it ends the line a driver reads next.
-    while (c >= 0 && !std::isspace(c)) {
-        if (word.size() < limit) word += char(c);
-        c = next_byte();
+    for (;;) {
+        if (!await_line()) return false;
+        const std::string& line = lines.front();
+        while (consumed < line.size() && std::isspace(static_cast<unsigned char>(line[consumed]))) ++consumed;
+        if (consumed == line.size()) {
+            drop_front_line();
+            continue;
+        }
+        const std::size_t start = consumed;
+        while (consumed < line.size() && !std::isspace(static_cast<unsigned char>(line[consumed]))) ++consumed;
+        // The rest of the line stays: it is the line a driver reads next.
+        word.assign(line, start, std::min(consumed - start, limit));
+        return true;
     }
-    if (c >= 0) --position;
-    return true;
 }
 
 bool read_line(std::string& line, std::size_t limit) {
-    line.clear();
-    if (peek_byte() < 0) return false;
-    for (int c = next_byte(); c >= 0 && c != '\n'; c = next_byte())
-        if (line.size() < limit) line += char(c);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!await_line()) {
+        line.clear();
+        return false;
+    }
+    line.assign(lines.front(), consumed, limit);
+    drop_front_line();
     return true;
 }
 
 bool line_waiting() {
-    if (ended || whole_line_buffered()) return true;
-    pollfd request{InputFd, POLLIN, 0};
-    const int ready = ::poll(&request, 1, 0);
-    // A descriptor that cannot be asked counts as waiting: reading it then
-    // reports the end of input instead of leaving it unnoticed.
-    if (ready < 0) return errno != EINTR;
-    if (ready == 0) return false;
-    fill();  // readable (or hung up): this read does not block
-    return ended || whole_line_buffered();
+    std::size_t read = 0;
+    while (lines.empty() && !ended && read < ReadPerLook) {
+        pollfd request{InputFd, POLLIN, 0};
+        const int ready = ::poll(&request, 1, 0);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) break;
+        // Readable, hung up, or a descriptor that cannot be asked: this read
+        // does not block, or it reports the end of input instead of leaving
+        // it unnoticed.
+        read += read_chunk();
+    }
+    return !lines.empty() || ended;
 }
 
 }  // namespace tovek::input

@@ -9,6 +9,10 @@
 
 namespace tovek::input {
 
+// The longest line kept, the longest any reader asks for: the rest of a
+// longer line is dropped as it arrives.
+constexpr std::size_t KeptLineLimit = 8191;
+
 // Skips white space and reads one word; false at the end of input. A word
 // keeps at most `limit` characters, the rest of it is dropped.
 bool read_word(std::string& word, std::size_t limit);
@@ -19,6 +23,7 @@ bool read_word(std::string& word, std::size_t limit);
 bool read_line(std::string& line, std::size_t limit);
 
 // True when a whole line, or the end of input, can be read without waiting.
+// Reads what is waiting (up to a bound per call) without blocking.
 bool line_waiting();
 
 }  // namespace tovek::input

@@ -36,6 +36,11 @@ int main(int argc, char** argv) {
     // A reader that went away must not end the process by a signal: writes
     // then fail quietly and the end of input ends the process.
     std::signal(SIGPIPE, SIG_IGN);
+    // xboard interrupts an engine that does not ask it not to (the features
+    // stay as they are) whenever it wants its attention: before it relays a
+    // move, on "move now", in analysis. The command that follows says what
+    // to do, and the search reads it at its next poll.
+    std::signal(SIGINT, SIG_IGN);
 
     say(EngineName);
     say(Credit);

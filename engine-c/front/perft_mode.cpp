@@ -6,8 +6,10 @@
 
 #include "board.h"
 #include "clock.h"
+#include "input_poll.h"
 #include "output.h"
 #include "perft.h"
+#include "settings.h"
 
 namespace tovek {
 
@@ -46,6 +48,7 @@ std::string perft_report_line(int depth, std::uint64_t nodes, std::uint32_t ms) 
 }
 
 void run_perft_self_test() {
+    poll_input = poll_for_quit;
     for (std::string_view total : {"119060324", "193690690", "34336777", "178633661"}) say(total);
     for (const SelfTestCase& c : SelfTest) {
         set_from_fen(c.fen);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board.h"
+#include "clock.h"
 #include "game_history.h"
 #include "hash_table.h"
 #include "identity.h"
@@ -26,6 +27,7 @@ namespace {
 using Words = std::vector<std::string_view>;
 
 constexpr std::size_t LineLimit = 8191;
+static_assert(LineLimit <= input::KeptLineLimit);
 // Far beyond what finishes, and well inside the state stack.
 constexpr int MaxPerftDepth = 64;
 
@@ -59,18 +61,28 @@ void set_position(std::string_view line, const Words& words) {
     }
 }
 
-// "go perft N": leaf counts per legal root move, then their total.
+// "go perft N": leaf counts per legal root move, then their total. The count
+// listens to its input as a search does; when "stop" ends it early, no total
+// is given, since it would be wrong.
 void divide(int depth) {
     MoveList list;
     generate_all(list);
+    poll_input = poll_during_perft;
     std::uint64_t total = 0;
+    bool finished = true;
     for (const MoveEntry& e : list) {
         if (!make_move(e.move)) continue;
         const std::uint64_t count = perft(depth - 1);
         unmake_move(e.move);
+        if (search_stopped) {
+            finished = false;
+            break;
+        }
         total += count;
         say(move_to_text(e.move, Notation::Coordinate) + ": " + std::to_string(count));
     }
+    poll_input = poll_for_input;
+    if (!finished) return;
     say("");
     say("Nodes searched: " + std::to_string(total));
 }

@@ -9,12 +9,17 @@
 
 #include "board.h"
 #include "movegen.h"
+#include "notation.h"
+#include "perft.h"
+#include "rules.h"
 #include "random_positions.h"
 
 namespace tovek {
 namespace {
 
 using MoveSet = std::set<MoveCode>;
+
+constexpr auto DoubleCheckAmongQueens = "bQQQQQQr/Q5Q1/Q5Q1/Q5Q1/Q5Q1/QQ4Q1/5Q2/k1QQQQ1K w - -";
 
 MoveSet to_set(const MoveList& list) {
     MoveSet s;
@@ -133,16 +138,43 @@ TEST(MoveGeneration, NullMoveFlipsSideAndKeyOnly) {
     EXPECT_EQ(board.st->key, before.key);
 }
 
-TEST(MoveGeneration, ListNeverOverflowsOnCrowdedBoards) {
-    // Far more queens than a game allows: the generators stop before the list
-    // would overflow.
-    set_from_fen("QQQQQQQQ/8/QQQQQQQQ/8/QQQQQQQQ/k7/8/QQQQQQQK w - -");
-    MoveList list;
-    generate_all(list);
-    EXPECT_LE(list.count, MaxMoves);
-    MoveList quiets;
-    generate_quiets(quiets);
-    EXPECT_LE(quiets.count, MaxMoves);
+// Far more queens than a game allows, as a hand-typed FEN may give: every
+// move is listed (counts by walking the rays, outside this code), and the
+// king's moves, generated last, are not lost.
+TEST(MoveGeneration, CrowdedBoardsListEveryMove) {
+    struct Case {
+        const char* fen;
+        int moves;
+    };
+    const Case cases[] = {
+        {"kQQQQQQQ/Q6Q/Q1Q4Q/Q6Q/Q6Q/Q6Q/Q6Q/QQQQQQQK w - -", 279},
+        {"QQQQQQQQ/8/QQQQQQQQ/8/QQQQQQQQ/k7/8/QQQQQQQK w - -", 169},
+        {DoubleCheckAmongQueens, 239},
+    };
+    for (const Case& c : cases) {
+        set_from_fen(c.fen);
+        MoveList all, quiets, captures;
+        generate_all(all);
+        EXPECT_EQ(all.count, c.moves) << c.fen;
+        generate_quiets(quiets);
+        generate_captures(captures, board.colours[~board.side]);
+        EXPECT_EQ(quiets.count + captures.count, c.moves) << c.fen;
+    }
+    static_assert(MaxMoves >= 279);
+}
+
+// Double check by the rook and the bishop: only Kg1 is legal, after 236
+// queen moves that all leave the king in check.
+TEST(MoveGeneration, CrowdedDoubleCheckIsNoMate) {
+    set_from_fen(DoubleCheckAmongQueens);
+    ASSERT_TRUE(board.st->in_check);
+    MoveList evasions;
+    generate_evasions(evasions);
+    EXPECT_EQ(legal_subset(to_set(evasions)), MoveSet{make_move_code(63, 62)});
+    EXPECT_EQ(perft(1), 1u);
+    EXPECT_FALSE(is_checkmate());
+    EXPECT_EQ(parse_move("h1g1"), make_move_code(63, 62));
+    EXPECT_EQ(parse_move("Kg1"), make_move_code(63, 62));
 }
 
 }  // namespace

@@ -74,8 +74,11 @@ public:
         return seen;
     }
 
+    // Generous as well: a search ends only at its next look at the input,
+    // and a sanitizer build checks all memory (a hash table of up to a
+    // gigabyte) for leaks at the exit.
     void expect_clean_exit() {
-        EXPECT_EQ(waitExit(), 0);
+        EXPECT_EQ(waitExit(SearchTimeout), 0);
         EXPECT_EQ(errorOutput(), "");
     }
 };

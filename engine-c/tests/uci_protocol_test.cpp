@@ -1,5 +1,6 @@
 // tovek under UCI, driven over its standard input and output as a GUI drives it.
 #include <map>
+#include <memory>
 
 #include "tovek_process.h"
 
@@ -183,12 +184,32 @@ TEST_F(Uci, QuitDuringASearchAnswersTheSearchFirst) {
     engine.expect_clean_exit();
 }
 
-TEST_F(Uci, EndOfInputDuringASearchAnswersAndEnds) {
-    engine.send("go infinite");
-    ASSERT_TRUE(engine.waitForPrefix("info depth 2 ", SearchTimeout));
-    engine.closeInput();
-    EXPECT_TRUE(engine.waitForPrefix("bestmove ", SearchTimeout));
-    engine.expect_clean_exit();
+// As a piped command list ends: the search ends as "stop" would end it, with
+// one answer, and the program then ends.
+TEST_F(Uci, EndOfInputDuringASearchAnswersOnceAndEnds) {
+    const char* const goes[] = {"go infinite", "go depth 40"};
+    std::vector<std::unique_ptr<Tovek>> piped;
+    for (const char* go : goes) {
+        piped.push_back(std::make_unique<Tovek>());
+        piped.back()->send("uci");
+        piped.back()->send("position startpos moves e2e4");
+        piped.back()->send(go);
+    }
+    for (std::size_t i = 0; i < piped.size(); ++i) {
+        Tovek& engine = *piped[i];
+        ASSERT_TRUE(engine.waitForPrefix("info depth 2 ", SearchTimeout)) << goes[i];
+        engine.closeInput();
+    }
+    for (std::size_t i = 0; i < piped.size(); ++i) {
+        Tovek& engine = *piped[i];
+        Lines rest;
+        while (auto line = engine.readLine(SearchTimeout)) rest.push_back(*line);
+        EXPECT_EQ(std::count_if(rest.begin(), rest.end(), [](const std::string& l) { return l.starts_with("bestmove "); }), 1)
+            << goes[i];
+        ASSERT_FALSE(rest.empty());
+        EXPECT_TRUE(matches(rest.back(), "bestmove [a-h][1-8][a-h][1-8]")) << goes[i];
+        engine.expect_clean_exit();
+    }
 }
 
 TEST_F(Uci, NoLegalMoveAnswersTheNullMove) {

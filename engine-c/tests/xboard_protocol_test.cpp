@@ -258,6 +258,20 @@ TEST_F(Xboard, AnalyzesUntilExit) {
     EXPECT_EQ(until_pong(), Lines{}) << "no analysis after exit";
 }
 
+// No more commands will come: the engine plays the move it has, as after
+// "?", and then ends.
+TEST_F(Xboard, EndOfInputDuringASearchPlaysTheMoveThenEnds) {
+    engine.send("new");
+    engine.send("e2e4");  // the engine plays Black, without a clock: it thinks until input comes
+    ASSERT_TRUE(engine.waitForPrefix("4 ", SearchTimeout));
+    engine.closeInput();
+    Lines rest;
+    while (auto line = engine.readLine(SearchTimeout)) rest.push_back(*line);
+    ASSERT_FALSE(rest.empty());
+    EXPECT_TRUE(matches(rest.back(), "move [a-h]7[a-h][56]|move [bg]8[a-h]6")) << rest.back();
+    engine.expect_clean_exit();
+}
+
 TEST_F(Xboard, QuitAndEndOfInputEndTheProgram) {
     engine.send("new");
     engine.send("force");
