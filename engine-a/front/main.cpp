@@ -12,6 +12,7 @@
 #include "eval/eval_tables.h"
 #include "eval/evaluate.h"
 #include "eval/material.h"
+#include "front/book.h"
 #include "front/bench.h"
 #include "front/cpu_features.h"
 #include "front/edition.h"
@@ -56,7 +57,9 @@ int main(int argc, char** argv) {
     initSquareMasks();
     initAttacks();
 
-    // 10. The opening book opens here.
+    // 10. The opening book, when "OwnBook" is on.
+    openBook();
+
     // 11. The evaluation's masks are built at compile time.
     // 12. The special-material table, then the tables derived from the weights.
     buildMaterialSpecialTable();

@@ -7,6 +7,7 @@
 #include "board/exchange.h"
 #include "board/movegen.h"
 #include "eval/eval_caches.h"
+#include "front/book.h"
 #include "front/log.h"
 #include "front/option_values.h"
 #include "front/options.h"
@@ -63,6 +64,11 @@ void buildRootMoves(const Position& root, std::string_view searchMoves) {
     }
     std::stable_sort(st.rootMoves, st.rootMoves + st.rootMoveCount,
                      [](const RootMove& a, const RootMove& b) { return a.orderingScore > b.orderingScore; });
+}
+
+bool isRootMove(Move m) {
+    const SearchThread& st = searchThreads[0];
+    return std::any_of(st.rootMoves, st.rootMoves + st.rootMoveCount, [m](const RootMove& r) { return r.move == m; });
 }
 
 // The iteration with a window around the last scores, widened by half again
@@ -156,6 +162,15 @@ SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxD
         if (!benchMode) printIterationStart(iteration);
         for (int i = 0; i < st.rootMoveCount; ++i) st.rootMoves[i].nodes = 0;
         st.rootMoveNumber = 0;
+        // Book probe: a book move is played without a search. One admitted
+        // by "searchmoves" only, as a GUI that restricts the root expects.
+        if (iteration == 1) {
+            const Move bookMove = probeBook(root);
+            if (bookMove != NullMove && isRootMove(bookMove)) {
+                result.bestMove = moveText(bookMove);
+                break;
+            }
+        }
         aspirationSearch(root, iteration);
         if (stopped(0)) {
             logLine("iteration: aborted\n");
