@@ -37,6 +37,7 @@ struct LegalMove {
     std::string text;
 };
 
+// Every progress line of a probe goes through here.
 void progress(const char* line) {
     std::fputs(line, stdout);
     std::fflush(stdout);
@@ -149,9 +150,10 @@ Move probeBook(const Position& pos) {
     std::int64_t first = found;
     while (first > 0 && readEntry(first - 1, BackUpSeekError).key == key) {
         --first;
-        std::printf(FoundRecordFormat, static_cast<long long>(first));
+        char line[64];
+        std::snprintf(line, sizeof line, FoundRecordFormat, static_cast<long long>(first));
+        progress(line);
     }
-    std::fflush(stdout);
 
     std::vector<BookCandidate> candidates;
     for (std::int64_t i = first; i < count; ++i) {
