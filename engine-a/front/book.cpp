@@ -1,6 +1,7 @@
 #include "front/book.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
