@@ -28,6 +28,7 @@ namespace {
 using test::bookBytes;
 using test::findMove;
 using test::fromFen;
+using test::StartKey;
 
 // The keys published with the book format, each with the moves that lead to
 // its position from the start and the same position as a FEN.
@@ -61,8 +62,6 @@ TEST(BookKey, MatchesThePublishedKeysWhetherReadOrPlayed) {
         EXPECT_EQ(bookKey(line.back()), c.key) << c.fen;
     }
 }
-
-using test::StartKey;
 
 class BookProbe : public testing::Test {
 protected:
