@@ -12,6 +12,7 @@
 #include "eval/evaluate.h"
 #include "eval/material.h"
 #include "front/bench.h"
+#include "front/book.h"
 #include "front/cpu_features.h"
 #include "front/edition.h"
 #include "front/engine_clock.h"
@@ -58,7 +59,9 @@ int main(int argc, char** argv) {
     initSquareMasks();
     initAttacks();
 
-    // 10. The opening book opens here.
+    // 10. The opening book, when "OwnBook" is on.
+    openBook();
+
     // 11. The evaluation's masks are built at compile time.
     // 12. The special-material table, then the tables derived from the weights.
     buildMaterialSpecialTable();
@@ -73,7 +76,7 @@ int main(int argc, char** argv) {
                        .logWanted = logOpen,
                        .writeLog = logMessage,
                        .clock = engineClock,
-                       .probeBook = nullptr});
+                       .probeBook = probeBook});
 
     // 14. The bench, or the UCI mode for any other (or no) argument.
     if (argc >= 2 && std::string_view(argv[1]) == "bench") return runBench(argc, argv);

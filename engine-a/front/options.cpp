@@ -9,6 +9,7 @@
 #include "eval/eval_caches.h"
 #include "eval/eval_tables.h"
 #include "eval/parameters.h"
+#include "front/book.h"
 #include "front/log.h"
 #include "front/option_values.h"
 #include "front/tokenizer.h"
@@ -222,11 +223,13 @@ void setOption(const std::vector<std::string_view>& tokens, std::string_view raw
         optionValues.multiPV = std::clamp(readNumber(value), MinMultiPv, MaxMultiPv);
     } else if (name == "ownbook") {
         optionValues.ownBook = lowerCase(value) == "true";
+        openBook();
     } else if (name == "ponder") {
         optionValues.ponder = lowerCase(value) == "true";
     } else if (name == "book file") {
         optionValues.bookFile = value.substr(0, MaxBookFileName);
         informString("info string book file is %s\n", optionValues.bookFile);
+        openBook();
     } else if (name == "log file") {
         optionValues.logFile = value.substr(0, MaxLogFileName);
         informString("info log file is %s\n", optionValues.logFile);

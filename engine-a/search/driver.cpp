@@ -62,6 +62,11 @@ void buildRootMoves(const Position& root, std::string_view searchMoves) {
                      [](const RootMove& a, const RootMove& b) { return a.orderingScore > b.orderingScore; });
 }
 
+bool isRootMove(Move m) {
+    const SearchThread& st = searchThreads[0];
+    return std::any_of(st.rootMoves, st.rootMoves + st.rootMoveCount, [m](const RootMove& r) { return r.move == m; });
+}
+
 // Handles input after the iterations end; a ponder or infinite search keeps
 // waiting for "ponderhit" or "stop" before it answers.
 void awaitAnswerPermission(int maxDepth) {
@@ -124,8 +129,11 @@ SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxD
         if (!benchMode) printIterationStart(iteration);
         for (int i = 0; i < st.rootMoveCount; ++i) st.rootMoves[i].nodes = 0;
         st.rootMoveNumber = 0;
+        // A book move is played without a search; under "searchmoves" only
+        // a listed one, as a GUI that restricts the root expects.
         if (iteration == 1) {
-            if (const Move book = searchHost.probeBook(root)) {
+            const Move book = searchHost.probeBook(root);
+            if (book != NullMove && isRootMove(book)) {
                 result.bestMove = moveText(book);
                 break;
             }
