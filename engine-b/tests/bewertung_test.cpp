@@ -80,6 +80,25 @@ TEST_F(Bewertung, PawnSets) {
     EXPECT_LT(bauern("4k3/pp6/8/8/1P6/1P6/1P6/4K3 w - - 0 1").wert, bauern("4k3/pp6/8/8/8/1P6/1P6/4K3 w - - 0 1").wert);
 }
 
+TEST_F(Bewertung, KingAttackUnitsComeOnlyFromSafeSquaresInTheZone) {
+    struct Fall {
+        const char* fen;
+        int einheiten;  // white's against the black king on g8
+    };
+    const Fall faelle[] = {
+        {"6k1/8/8/4N3/8/8/8/4K3 w - - 0 1", 0},             // f7: the king guards it, the knight alone attacks
+        {"6k1/8/4P3/4N3/8/8/8/4K3 w - - 0 1", 48 + 34},     // the pawn makes f7 safe for the knight
+        {"6k1/8/8/8/8/5Q2/8/4K3 w - - 0 1", 0},             // f7 and f8 are guarded by the king
+        {"6k1/8/8/8/8/8/8/4KR2 w - - 0 1", 0},              // likewise for the rook on the f-file
+        {"6k1/8/8/8/8/8/1B6/4K3 w - - 0 1", 0},             // g7 and h8 likewise
+        {"6k1/6n1/8/8/8/8/1B6/4K3 w - - 0 1", 8},           // an enemy piece's square always counts
+    };
+    for (const Fall& f : faelle) {
+        const Stellung_t st = ausFen(f.fen);
+        EXPECT_EQ(angriffseinheiten(st, infoVon(st), Weiss, *cache_), f.einheiten) << f.fen;
+    }
+}
+
 TEST_F(Bewertung, RecognizersForKnownEndings) {
     struct Fall {
         const char* fen;
