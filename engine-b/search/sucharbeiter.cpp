@@ -162,6 +162,7 @@ Zugergebnis Sucharbeiter_t::sucheZug(int p, Zug_t z, const Knotenlage_t& k, int 
         if (x > 5) r = std::max(2, 2 * ((k.tiefe + 6) / 8));
         if (x > 12) r = std::max(r, k.tiefe * 5 / 16);
     }
+    if (ruhig && gemacht > k.zusatzNach) r += 2;
     const int betaStrich = erster || k.tiefe < 2 ? k.beta : alpha + 1;
     auto abstand = [&](int b) { return alpha + 1 < b ? 0 : k.nichtPv + 1; };
     int v = -suche(-betaStrich, -alpha, k.tiefe + ext - r - 2, abstand(betaStrich), p + 1);

@@ -26,6 +26,7 @@ struct Knotenlage_t {
     int unreduziert = 1;    // this many first moves are never reduced
     bool imSchach = false;
     bool vergeblichePruefen = true;  // futility pruning (never at the root)
+    int zusatzNach = MaxZuege;       // at the root: quiet moves beyond this many are reduced two units more
 };
 
 enum class Zugergebnis { Illegal, Uebersprungen, Gesucht };
