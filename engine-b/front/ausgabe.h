@@ -22,6 +22,9 @@ public:
     // Writes one whole line (unless muted); lines from different threads never mix.
     virtual void zeile(std::string_view text);
 
+    // A note to the user that the protocol carries as a comment (UCI: "info
+    // string"); channels without such a line write nothing.
+    virtual void meldung(std::string_view /*text*/) {}
     virtual void fehler(const char* art, const char* argument) = 0;
     virtual void fehler2(const char* art, const char* argument) = 0;
     virtual void iterationsstatistik(int /*tiefe*/, int /*selTiefe*/, double /*zeitMs*/, double /*knoten*/,

@@ -97,8 +97,8 @@ int halvericHaupt(int argc, char** argv) {
             std::fprintf(stderr, "'uci' or 'xboard' expected\n");
         }
     }
-    // End of input: a running search ends without a result, as after "quit".
-    if (dialog.uci && !beenden) dialog.uci->befehl("quit");
+    // End of input: a running search ends with its result, as after "stop".
+    if (dialog.uci && !beenden) dialog.uci->eingabeEnde();
     return 0;
 }
 

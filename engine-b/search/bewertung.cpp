@@ -210,7 +210,7 @@ int bauernendspiel(const Stellung_t& st, const BauernEintrag_t& be) {
     if (frei) {
         // The most advanced passed pawn: the lowest square for white, the highest for black.
         const int vorderster = Us == Weiss ? erstesBit(frei) : 63 - std::countl_zero(frei);
-        const int d = abstand(k, vor(Us, vorderster));
+        const int d = relativeReihe(Us, vorderster) < 7 ? abstand(k, vor(Us, vorderster)) : 0;
         if (d >= 1 && d <= 3) w += KoenigBeimFreibauer[d];
     }
     bool davor = false;

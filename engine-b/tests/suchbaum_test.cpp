@@ -116,3 +116,21 @@ TEST_F(Suchbaum, TableKeptBetweenSearchesUnlessClearedOrResized) {
     suche(fen, tiefe(1));
     EXPECT_LT(t.eintraege(), eintraege);
 }
+
+TEST_F(Suchbaum, OddPositionsASetUpMayHoldAreSearchedSafely) {
+    // Pawns on their first or last rank, and the side not to move in check:
+    // the search answers a legal move and never takes a king.
+    for (const char* fen : {
+             "P3k3/1P6/8/8/8/8/p7/4K2p w - - 0 1",
+             "4k3/8/8/8/8/8/8/P3K1p1 b - - 0 1",
+             "4k2R/8/8/8/8/8/8/4K3 w - - 0 1",
+             "4k2R/8/8/8/8/8/6q1/4K3 w - - 0 1",  // both kings attacked
+             "8/8/8/3kK3/8/8/8/8 w - - 0 1",
+             "Pp1k4/pP6/8/8/8/8/Pp6/pP2K3 w - - 0 1",
+         }) {
+        const std::string zug = suche(fen, tiefe(8));
+        Stellung_t st = ausFen(fen);
+        Stellungsinfo_t info = infoVon(st);
+        EXPECT_TRUE(istLegal(info, st, textZuZug(st, zug.c_str()))) << fen << ": " << zug;
+    }
+}
