@@ -128,6 +128,8 @@ void UciInterface_t::fuehreAus(const char* zeile, std::uint32_t stopsVorher) {
         position(zeile);
     } else if (wort == "go") {
         go(zeile);
+        // A "stop" read after this "go" ends its search at once: it still answers.
+        if (stopsGelesen_ != stopsVorher) sucher_.stopAnfordern();
     } else if (wort == "stop") {
         sucher_.stop();
     } else if (wort == "ponderhit") {

@@ -60,8 +60,8 @@ private:
     // False after a "position" command that was refused: the engine does not
     // know the position the GUI means, and "go" searches nothing.
     bool stellungBekannt_ = true;
-    // A "stop" or "quit" read after a "perft" line ends that count, even
-    // when the count had not yet begun.
+    // A "stop" or "quit" read after a "go" or "perft" line ends that search or
+    // count, even when it had to wait to begin.
     std::atomic<std::uint32_t> stopsGelesen_{0};
     std::atomic<bool> perftAbbruch_{false};
     std::unique_ptr<ZeitnetzTrainer_t> trainer_;  // made by the first "time" command that needs it

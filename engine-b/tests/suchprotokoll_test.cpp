@@ -235,16 +235,18 @@ TEST_F(Suchprotokoll, GamesWithOneAndTwoThreadsStayLegal) {
 TEST_F(Suchprotokoll, CommandsSentDuringAnInfiniteOrPonderSearchAreAllAnswered) {
     // "position" and "go" must wait for the running search, but the reading
     // goes on: "stop" ends it, "isready" is answered, and then the waiting
-    // commands run in order, so that each "go" gets its "bestmove".
+    // commands run in order, so that each "go" gets its "bestmove". The
+    // "stop" also ends the searches that were waiting when it was read.
     for (const std::string start : {"go infinite", "go ponder"}) {
         Halveric h({"position fen " + Mittelspiel, start});
         h.p.send("position startpos moves e2e4");
         h.p.send("go infinite");
+        h.p.send("go depth 60");
         h.p.send("stop");
         h.p.send("isready");
         std::vector<std::string> bestmoves;
         bool bereit = false;
-        while (!bereit || bestmoves.size() < 2) {
+        while (!bereit || bestmoves.size() < 3) {
             const auto zeile = h.p.waitFor(
                 [](const std::string& z) { return z == "readyok" || z.rfind("bestmove ", 0) == 0; }, Suchzeit);
             ASSERT_TRUE(zeile) << start << ": " << bestmoves.size() << " bestmove lines, readyok " << bereit;
@@ -255,6 +257,7 @@ TEST_F(Suchprotokoll, CommandsSentDuringAnInfiniteOrPonderSearchAreAllAnswered) 
         }
         erwarteLegal(Mittelspiel, bestmoves[0]);
         erwarteLegal("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", bestmoves[1]);
+        erwarteLegal("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", bestmoves[2]);
         h.p.send("quit");
         EXPECT_EQ(h.p.waitExit(Suchzeit), 0) << start;
     }
