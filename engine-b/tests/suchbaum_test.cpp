@@ -9,6 +9,7 @@
 #include "front/optionen.h"
 #include "front/test_ausgaben.h"
 #include "neuro/zeitkontrolle.h"
+#include "search/historie.h"
 #include "search/suche.h"
 #include "testhilfen.h"
 
@@ -132,5 +133,20 @@ TEST_F(Suchbaum, OddPositionsASetUpMayHoldAreSearchedSafely) {
         Stellung_t st = ausFen(fen);
         Stellungsinfo_t info = infoVon(st);
         EXPECT_TRUE(istLegal(info, st, textZuZug(st, zug.c_str()))) << fen << ": " << zug;
+    }
+}
+
+TEST(Historie, MoveKindsShareTheirRowModuloEight) {
+    // Castling, en passant and promotions to rook or queen count on the rows
+    // of pawn, knight, bishop and rook moves; other kinds keep rows of their own.
+    struct Fall {
+        int art, teilt;
+    };
+    for (const Fall f : {Fall{Rochade, Laeufer}, Fall{EnPassant, Turm}, Fall{UmwTurm, Bauer}, Fall{UmwDame, Springer}}) {
+        Historie_t h;
+        h.erhoehe(baueZug(F1, G1, f.art), 10);
+        EXPECT_GT(h.wert(baueZug(B8, G1, f.teilt)), 0) << f.art;
+        EXPECT_EQ(h.wert(baueZug(B8, G1, Dame)), 0) << f.art;
+        EXPECT_EQ(h.wert(baueZug(F1, H1, f.art)), 0) << "another target square";
     }
 }
