@@ -47,9 +47,15 @@ void Sucharbeiter_t::neueSuche(const Stellung_t& st) {
     st_ = st;
     for (Ebene_t& e : ebene_) e = Ebene_t{};
     berechneInfo(st_, ebene_[0].info);
+    vergiss();
+    punkt_ = nullptr;
+}
+
+void Sucharbeiter_t::vergiss() {
+    for (Ebene_t& e : ebene_) e.killer1 = e.killer2 = 0;
     historie_[Weiss].leeren();
     historie_[Schwarz].leeren();
-    punkt_ = nullptr;
+    suchNummer_ = g_.suchNummer.load(std::memory_order_relaxed);
 }
 
 bool Sucharbeiter_t::stopGesetzt() const { return g_.stop->load(std::memory_order_relaxed); }

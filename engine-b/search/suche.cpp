@@ -92,6 +92,7 @@ void Suche_t::suche() {
         return;
     }
 
+    ++gemeinsam_->suchNummer;
     haupt_->neueSuche(stellung_);
     for (int i = 0; i < gemeinsam_->anzahlArbeiter; ++i) gemeinsam_->arbeiter[i]->zaehlerZuruecksetzen();
     gemeinsam_->zeit = zeit_;
