@@ -21,6 +21,7 @@ import queue
 import random
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -71,7 +72,10 @@ def zeile(r):
 
 class Programm:
     def __init__(self, pfad):
-        self.proc = subprocess.Popen([pfad], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        # Random option lines may name files ("TimeLogfile"): they land in a folder of their own.
+        ordner = tempfile.mkdtemp(prefix="halveric-sperrzeilen-")
+        self.proc = subprocess.Popen([os.path.abspath(pfad)], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, cwd=ordner)
         self.zeilen = queue.Queue()
         self.fehler = []
         threading.Thread(target=self._lies, args=(self.proc.stdout, self.zeilen.put), daemon=True).start()
