@@ -94,7 +94,8 @@ void UciInterface_t::nimmVorweg(const std::string& wort) {
     if (wort == "isready") {
         ausgabe_.zeile("readyok");
     } else if (wort == "ponderhit") {
-        sucher_.ponderhit();
+        // The time check of "ponderhit" follows when the line's turn comes.
+        sucher_.pondernBeenden();
     } else if (wort == "stop" || wort == "quit") {
         if (wort == "quit") {
             ausgabe_.stummSchalten();

@@ -39,6 +39,8 @@ public:
     bool sucht() const { return sucht_.load(); }
     // The pondered move was played.
     virtual void ponderhit();
+    // Only the pondering ends; safe while another thread starts a search.
+    void pondernBeenden() { pondern_ = false; }
     // Returns once no search runs.
     void warteBisUntaetig();
 
