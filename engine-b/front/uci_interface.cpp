@@ -108,8 +108,11 @@ void UciInterface_t::nimmVorweg(const std::string& wort) {
 }
 
 void UciInterface_t::eingabeEnde() {
-    befehl("stop");
+    // Searches end as after "stop", also those still waiting; counts run to their end.
+    eingabeZuEnde_ = true;
+    sucher_.stopAnfordern();
     schlange_.warteBisLeer();
+    sucher_.stop();
     befehl("quit");
 }
 
@@ -129,8 +132,8 @@ void UciInterface_t::fuehreAus(const char* zeile, std::uint32_t stopsVorher) {
         position(zeile);
     } else if (wort == "go") {
         go(zeile);
-        // A "stop" read after this "go" ends its search at once: it still answers.
-        if (stopsGelesen_ != stopsVorher) sucher_.stopAnfordern();
+        // A "stop" read after this "go", or the end of the input, ends its search at once: it still answers.
+        if (stopsGelesen_ != stopsVorher || eingabeZuEnde_) sucher_.stopAnfordern();
     } else if (wort == "stop") {
         sucher_.stop();
     } else if (wort == "ponderhit") {

@@ -31,7 +31,8 @@ public:
     // Never waits behind an earlier command; "quit" returns once it is done.
     void befehl(const char* zeile) override;
     // The end of the input: a running search ends as after "stop", with its
-    // result, then everything ends as after "quit".
+    // result, and so do the searches still waiting; a count runs to its end;
+    // then everything ends as after "quit".
     void eingabeEnde();
 
     Optionen_t& optionen() { return optionen_; }
@@ -64,6 +65,7 @@ private:
     // count, even when it had to wait to begin.
     std::atomic<std::uint32_t> stopsGelesen_{0};
     std::atomic<bool> perftAbbruch_{false};
+    std::atomic<bool> eingabeZuEnde_{false};
     std::unique_ptr<ZeitnetzTrainer_t> trainer_;  // made by the first "time" command that needs it
     Befehlsschlange_t schlange_;  // last: its thread runs commands on the members above
 };

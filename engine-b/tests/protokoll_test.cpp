@@ -265,6 +265,16 @@ TEST(Perft, StopAndQuitEndADeepCount) {
     EXPECT_EQ(h.p.waitExit(), 0);
 }
 
+TEST(Perft, EndOfInputLetsTheCountFinish) {
+    // A piped command list ends with the input; the count still gives its total.
+    Halveric h;
+    h.p.send("position startpos moves e2e4");
+    h.p.send("perft depth 4");
+    h.p.closeInput();
+    EXPECT_TRUE(h.p.waitForPrefix("info depth 4 ", 60s));
+    EXPECT_EQ(h.p.waitExit(60s), 0);
+}
+
 TEST(Perft, DivideListsEveryRootMoveAndTheTotal) {
     Halveric h;
     h.p.send("position startpos moves e2e4");
