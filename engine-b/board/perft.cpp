@@ -30,7 +30,8 @@ void PerftTabelle::speichere(std::uint64_t schluessel, int tiefe, std::uint64_t 
     e = {schluessel, knoten, tiefe};
 }
 
-std::uint64_t perft(PerftTabelle* tabelle, Stellung_t& st, const Stellungsinfo_t& info, int tiefe) {
+std::uint64_t perft(PerftTabelle* tabelle, Stellung_t& st, const Stellungsinfo_t& info, int tiefe,
+                    const std::atomic<bool>* abbruch) {
     if (tiefe <= 0) return 0;
     if (tabelle && !tabelle->vorhanden()) tabelle = nullptr;
     std::uint64_t knoten = 0;
@@ -45,8 +46,9 @@ std::uint64_t perft(PerftTabelle* tabelle, Stellung_t& st, const Stellungsinfo_t
         Stellungsinfo_t danach;
         Zugruecknahme_t r;
         for (ZugEintrag_t* p = liste; p != ende; ++p) {
+            if (abbruch && abbruch->load(std::memory_order_relaxed)) return knoten;  // partial: never stored
             if (!macheZug(st, info, danach, zugAusEintrag(*p), r)) continue;
-            knoten += perft(tabelle, st, danach, tiefe - 1);
+            knoten += perft(tabelle, st, danach, tiefe - 1, abbruch);
             nimmZurueck(r);
         }
     }
@@ -55,7 +57,8 @@ std::uint64_t perft(PerftTabelle* tabelle, Stellung_t& st, const Stellungsinfo_t
 }
 
 std::uint64_t perftDivide(Stellung_t& st, const Stellungsinfo_t& info, int tiefe, std::size_t tabellenBytes,
-                          const std::function<void(Zug_t, std::uint64_t, double ms)>& melde) {
+                          const std::function<void(Zug_t, std::uint64_t, double ms)>& melde,
+                          const std::atomic<bool>* abbruch) {
     if (tiefe <= 0) return 0;
     ZugEintrag_t liste[MaxZuege];
     ZugEintrag_t* ende = erzeugeAlle(info, st, liste);
@@ -69,9 +72,10 @@ std::uint64_t perftDivide(Stellung_t& st, const Stellungsinfo_t& info, int tiefe
         std::uint64_t knoten = 1;
         if (tiefe > 1) {
             PerftTabelle tabelle(tabellenBytes);
-            knoten = perft(&tabelle, st, danach, tiefe - 1);
+            knoten = perft(&tabelle, st, danach, tiefe - 1, abbruch);
         }
         nimmZurueck(r);
+        if (abbruch && abbruch->load(std::memory_order_relaxed)) break;
         summe += knoten;
         melde(z, knoten, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }

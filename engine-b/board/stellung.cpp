@@ -62,7 +62,6 @@ bool findeRochadeTuerme(Stellung_t& st, const int (&enger)[4]) {
         bool gebraucht = false;
         for (int s = Weiss; s <= Schwarz; ++s) {
             if (!(st.rochaden & rechteBits[s][fluegel])) continue;
-            if (!koenigAufGrundreihe(st, s)) return false;
             gebraucht = true;
             int kLinie = linieVon(st.koenigsfeld(s));
             unsigned eigene = 0;
@@ -84,6 +83,9 @@ bool findeRochadeTuerme(Stellung_t& st, const int (&enger)[4]) {
         st.seite[s].turmKurz = std::uint8_t(grundreihe(s) + kurz);
         st.seite[s].turmLang = std::uint8_t(grundreihe(s) + lang);
     }
+    // A king off its back rank can never castle: its rights are dropped.
+    for (int s = Weiss; s <= Schwarz; ++s)
+        if (!koenigAufGrundreihe(st, s)) st.rochaden &= std::uint8_t(~(rechteBits[s][0] | rechteBits[s][1]));
     bool koenigAbseits = false;
     for (int s = Weiss; s <= Schwarz; ++s)
         if ((st.rochaden & rechteBits[s][0] || st.rochaden & rechteBits[s][1]) && linieVon(st.koenigsfeld(s)) != 4)
@@ -132,11 +134,9 @@ const char* leseFen(Stellung_t& ziel, const char* p) {
             ++linie;
         }
     }
-    if (reihe != 0 || linie != 8) return nullptr;
+    // Squares the placement leaves out stay empty.
     for (int s = Weiss; s <= Schwarz; ++s)
         if (!baueSeiteNeu(st.seite[s])) return nullptr;
-    // Pawns on the first or last rank would step off the board.
-    if ((st.seite[Weiss].figuren[Bauer] | st.seite[Schwarz].figuren[Bauer]) & (Reihe1 | Reihe8)) return nullptr;
 
     p = ueberspringeLeer(p);
     if (*p == 'w' || *p == 'W')
@@ -192,9 +192,6 @@ const char* leseFen(Stellung_t& ziel, const char* p) {
         p += 2;
     }
     if (*p && !istLeer(*p)) return nullptr;
-
-    // The side that just moved must not be in check: its king could be taken.
-    if (feldAngegriffen(st, st.amZug, st.koenigsfeld(st.amZug ^ 1), st.belegt())) return nullptr;
 
     st.historieAnzahl = 0;
     ziel = st;

@@ -19,6 +19,13 @@ inline ZugEintrag_t* umwandlungen(ZugEintrag_t* l, int von, int nach, bool nurDa
     return fuegeHinzu(l, von, nach, UmwSpringer);
 }
 
+// The enemy pieces a move may take. The king is never taken: only a position
+// set up with the side not to move in check offers it.
+template <int Us>
+Bitboard schlagbar(const Stellung_t& st) {
+    return st.seite[Us ^ 1].alle & ~st.seite[Us ^ 1].figuren[Koenig];
+}
+
 template <int Us>
 constexpr Bitboard Reihe3 = Us == Weiss ? Bitboard(0xFF) << 40 : Bitboard(0xFF) << 16;
 template <int Us>
@@ -36,7 +43,7 @@ template <int Us>
 ZugEintrag_t* bauernzuege(const Stellung_t& st, Bitboard belegt, Bitboard schrittZiele, Bitboard schlagZiele,
                           Bitboard umwandlungsZiele, bool nurDame, bool enPassant, ZugEintrag_t* l) {
     const Bitboard bauern = st.seite[Us].figuren[Bauer];
-    const Bitboard feind = st.seite[Us ^ 1].alle;
+    const Bitboard feind = schlagbar<Us>(st);
     const Bitboard leer = ~belegt;
     Bitboard einfach = vorwaerts<Us>(bauern) & leer;
     Bitboard doppelt = vorwaerts<Us>(einfach & Reihe3<Us>) & leer & schrittZiele;
@@ -125,7 +132,7 @@ ZugEintrag_t* ausweichen(const Stellung_t& st, Bitboard belegt, Bitboard schach,
     const Seite_t& s = st.seite[Us];
     const int k = s.felder[Koenig][0];
     const Bitboard ohneKoenig = belegt ^ bit(k);
-    for (Bitboard b = KoenigAngriffe[k] & ~s.alle; b;) {
+    for (Bitboard b = KoenigAngriffe[k] & ~s.alle & ~st.seite[Us ^ 1].figuren[Koenig]; b;) {
         int nach = nimmErstesBit(b);
         if (!feldAngegriffen(st, Us ^ 1, nach, ohneKoenig)) l = fuegeHinzu(l, k, nach, Koenig);
     }
@@ -141,7 +148,7 @@ ZugEintrag_t* ausweichen(const Stellung_t& st, Bitboard belegt, Bitboard schach,
 template <int Us>
 ZugEintrag_t* alle(const Stellung_t& st, Bitboard belegt, ZugEintrag_t* l) {
     const Seite_t& s = st.seite[Us];
-    const Bitboard nichtEigen = ~s.alle;
+    const Bitboard nichtEigen = ~s.alle & ~st.seite[Us ^ 1].figuren[Koenig];
     l = bauernzuege<Us>(st, belegt, ~Bitboard(0), ~Bitboard(0), ~Bitboard(0), false, true, l);
     l = figurenzuege(s, belegt, nichtEigen, l);
     const int k = s.felder[Koenig][0];
@@ -153,7 +160,7 @@ ZugEintrag_t* alle(const Stellung_t& st, Bitboard belegt, ZugEintrag_t* l) {
 template <int Us>
 ZugEintrag_t* schlagzuege(const Stellung_t& st, Bitboard belegt, Bitboard ziele, ZugEintrag_t* l) {
     const Seite_t& s = st.seite[Us];
-    ziele &= st.seite[Us ^ 1].alle;
+    ziele &= schlagbar<Us>(st);
     // Promotions: every push onto the last rank, captures there only of targets.
     l = bauernzuege<Us>(st, belegt, 0, ziele, ~(st.seite[Us ^ 1].alle & ~ziele), true, true, l);
     l = figurenzuege(s, belegt, ziele, l);
@@ -181,7 +188,7 @@ template <int Us>
 ZugEintrag_t* schachzuege(const Stellung_t& st, Bitboard belegt, int stufe, ZugEintrag_t* l) {
     const Seite_t& s = st.seite[Us];
     const int ek = st.koenigsfeld(Us ^ 1);
-    const Bitboard nichtEigen = ~s.alle;
+    const Bitboard nichtEigen = ~s.alle & ~bit(ek);
     const Bitboard leer = ~belegt;
 
     if (stufe >= 1) {
@@ -212,7 +219,7 @@ ZugEintrag_t* schachzuege(const Stellung_t& st, Bitboard belegt, int stufe, ZugE
         if (art == Bauer) {
             Bitboard einfach = vorwaerts<Us>(bit(von)) & leer & ~Umwandlungsreihe<Us>;
             Bitboard doppelt = vorwaerts<Us>(einfach & Reihe3<Us>) & leer;
-            for (Bitboard b = (einfach | doppelt | (BauernAngriffe[Us][von] & st.seite[Us ^ 1].alle)) & frei &
+            for (Bitboard b = (einfach | doppelt | (BauernAngriffe[Us][von] & schlagbar<Us>(st))) & frei &
                               ~Umwandlungsreihe<Us>;
                  b;)
                 l = fuegeHinzu(l, von, nimmErstesBit(b), Bauer);

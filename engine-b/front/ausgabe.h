@@ -25,6 +25,9 @@ public:
     // Whether "debug on" may echo option values as "info string" lines.
     virtual bool meldetOptionswerte() const { return true; }
 
+    // A note to the user that the protocol carries as a comment (UCI: "info
+    // string"); channels without such a line write nothing.
+    virtual void meldung(std::string_view /*text*/) {}
     virtual void fehler(const char* art, const char* argument) = 0;
     virtual void fehler2(const char* art, const char* argument) = 0;
     virtual void iterationsstatistik(int /*tiefe*/, int /*selTiefe*/, double /*zeitMs*/, double /*knoten*/,

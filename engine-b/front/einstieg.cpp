@@ -111,12 +111,12 @@ int halvericHaupt(int argc, char** argv) {
             std::fprintf(stderr, "'uci' or 'xboard' expected\n");
         }
     }
-    // End of input: a running search ends without a result, as after "quit";
-    // under xboard the move the engine owes is still played first.
+    // End of input: a running search ends with its result, as after "stop";
+    // under xboard the move the engine owes is played.
     if (dialog.xboard && !beenden)
         dialog.xboard->eingabeEnde();
     else if (dialog.uci && !beenden)
-        dialog.uci->befehl("quit");
+        dialog.uci->eingabeEnde();
     return 0;
 }
 

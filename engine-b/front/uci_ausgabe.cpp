@@ -25,6 +25,8 @@ void UciAusgabe_t::gequetscht(std::string text) {
     zeile(text);
 }
 
+void UciAusgabe_t::meldung(std::string_view text) { zeile("info string " + std::string(text)); }
+
 void UciAusgabe_t::iterationsstatistik(int tiefe, int selTiefe, double zeitMs, double knoten, int hashfull) {
     const double zeit = mindestensEins(zeitMs);
     gequetscht(formatiere("info depth %d seldepth %d time %16.0f nodes %16.0f nps %ld hashfull %d", tiefe + 1,

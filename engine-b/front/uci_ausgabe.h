@@ -10,6 +10,7 @@ public:
     // Errors are silent under UCI.
     void fehler(const char*, const char*) override {}
     void fehler2(const char*, const char*) override {}
+    void meldung(std::string_view text) override;
     void iterationsstatistik(int tiefe, int selTiefe, double zeitMs, double knoten, int hashfull) override;
     void ergebnis(const Stellung_t& st, Zug_t besterZug, Zug_t ponderZug) override;
     void aktuellerZug(const Stellung_t& st, Zug_t zug, int nummer, int hashfull) override;

@@ -50,14 +50,73 @@ std::string formatiereZahl(const char* format, auto... werte) {
 
 UciInterface_t::UciInterface_t(Sucher_t& sucher, const Option_t* tabelle, Zeitkontrolle_t& zeit, Ausgabe_t& ausgabe,
                                std::atomic<bool>& beenden)
-    : optionen_(tabelle), sucher_(sucher), zeit_(zeit), ausgabe_(ausgabe), beenden_(beenden) {
+    : optionen_(tabelle),
+      sucher_(sucher),
+      zeit_(zeit),
+      ausgabe_(ausgabe),
+      beenden_(beenden),
+      schlange_([this](const std::string& zeile, std::uint32_t stopsVorher) { fuehreAus(zeile.c_str(), stopsVorher); }) {
     setzeGrundstellungMitHistorie(stellung_);
     berechneInfo(stellung_, info_);
 }
 
-UciInterface_t::~UciInterface_t() = default;
+UciInterface_t::~UciInterface_t() {
+    // Nothing may still run on this object or write to the channel once it is gone.
+    schlange_.verwirf();
+    nimmVorweg("stop");
+    schlange_.warteBisLeer();
+    sucher_.stop();
+}
 
 void UciInterface_t::befehl(const char* zeile) {
+    const std::string wort = erstesWort(zeile);
+    if (schlange_.beschaeftigt()) {
+        nimmVorweg(wort);
+        if (wort == "isready") return;  // answered already
+        if (wort == "quit") {
+            // The waiting command ends with the stopped search; nothing after it starts.
+            schlange_.verwirf();
+            schlange_.warteBisLeer();
+            quit();
+            return;
+        }
+        schlange_.stelleAn(zeile, stopsGelesen_);
+        return;
+    }
+    if (wort == "perft" || ((wort == "position" || wort == "go") && sucher_.sucht())) {
+        schlange_.stelleAn(zeile, stopsGelesen_);
+        return;
+    }
+    fuehreAus(zeile, stopsGelesen_);
+}
+
+void UciInterface_t::nimmVorweg(const std::string& wort) {
+    if (wort == "isready") {
+        ausgabe_.zeile("readyok");
+    } else if (wort == "ponderhit") {
+        // The time check of "ponderhit" follows when the line's turn comes.
+        sucher_.pondernBeenden();
+    } else if (wort == "stop" || wort == "quit") {
+        if (wort == "quit") {
+            ausgabe_.stummSchalten();
+            beenden_ = true;
+        }
+        ++stopsGelesen_;
+        perftAbbruch_ = true;
+        sucher_.stopAnfordern();
+    }
+}
+
+void UciInterface_t::eingabeEnde() {
+    // Searches end as after "stop", also those still waiting; counts run to their end.
+    eingabeZuEnde_ = true;
+    sucher_.stopAnfordern();
+    schlange_.warteBisLeer();
+    sucher_.stop();
+    befehl("quit");
+}
+
+void UciInterface_t::fuehreAus(const char* zeile, std::uint32_t stopsVorher) {
     const std::string wort = erstesWort(zeile);
     if (wort == "debug") {
         debug_ = std::strstr(zeile, "on") != nullptr;
@@ -73,6 +132,8 @@ void UciInterface_t::befehl(const char* zeile) {
         position(zeile);
     } else if (wort == "go") {
         go(zeile);
+        // A "stop" read after this "go", or the end of the input, ends its search at once: it still answers.
+        if (stopsGelesen_ != stopsVorher || eingabeZuEnde_) sucher_.stopAnfordern();
     } else if (wort == "stop") {
         sucher_.stop();
     } else if (wort == "ponderhit") {
@@ -80,7 +141,7 @@ void UciInterface_t::befehl(const char* zeile) {
     } else if (wort == "quit") {
         quit();
     } else if (wort == "perft") {
-        perft(zeile);
+        perft(zeile, stopsVorher);
     } else if (wort == "time") {
         zeitBefehl(trainer_, zeile);
     } else if (wort == "book") {
@@ -95,17 +156,24 @@ void UciInterface_t::quit() {
     sucher_.stop();
 }
 
+void UciInterface_t::verwirfStellung(const char* grund) {
+    stellungBekannt_ = false;
+    ausgabe_.meldung(std::string("position refused: ") + grund);
+}
+
 void UciInterface_t::position(const char* zeile) {
     sucher_.warteBisUntaetig();
     const char* rest = ueberspringeLeerzeichen(ueberspringeLeerzeichen(zeile) + std::strlen("position"));
     const char* zuege = std::strstr(zeile, "moves");
     letzterZugSchlag_ = false;
+    stellungBekannt_ = true;
     if (std::strncmp(rest, "startpos", 8) == 0) {
         setzeGrundstellungMitHistorie(stellung_);
     } else if (std::strncmp(rest, "Chess960", 8) == 0) {
         std::int64_t nummer;
         if (!leseZahl(rest + 8, nummer)) {
             ausgabe_.fehler("'position Chess960' without number", nullptr);
+            verwirfStellung("'position Chess960' without number");
             return;
         }
         // Taken as an unsigned 32-bit number, so a negative one wraps.
@@ -118,10 +186,12 @@ void UciInterface_t::position(const char* zeile) {
             setzeGrundstellungMitHistorie(stellung_);
             berechneInfo(stellung_, info_);
             ausgabe_.fehler("position: Illegal FEN string: ", fenText.c_str());
+            verwirfStellung(("illegal FEN string: " + fenText).c_str());
             return;  // the moves belong to the rejected position
         }
     } else {
         ausgabe_.fehler("'position' without 'startpos' and without 'fen'", rest);
+        verwirfStellung("'position' without 'startpos' and without 'fen'");
         return;
     }
     berechneInfo(stellung_, info_);
@@ -162,7 +232,13 @@ void UciInterface_t::go(const char* zeile) {
     else if (const char* t = nach(zeile, "excludemoves"))
         wurzelEnde = wurzelzuege(info_, stellung_, t, true, wurzel);
     // A list that names no legal move would leave nothing to play: search everything then.
-    const bool mitListe = wurzelEnde && wurzelEnde != wurzel;
+    bool mitListe = wurzelEnde && wurzelEnde != wurzel;
+    if (!stellungBekannt_) {
+        // No position the GUI sent: an empty move list, so the answer is "bestmove 0000".
+        ausgabe_.meldung("no position to search: the last 'position' command was refused");
+        wurzelEnde = wurzel;
+        mitListe = true;
+    }
 
     unsigned flags = (std::strstr(zeile, "ponder") ? SucheMitPonder : 0u) | (p.unendlich ? SucheUnendlich : 0u) |
                      (debug_ ? SucheMitDebug : 0u);
@@ -170,7 +246,7 @@ void UciInterface_t::go(const char* zeile) {
                &ausgabe_);
 }
 
-void UciInterface_t::perft(const char* zeile) {
+void UciInterface_t::perft(const char* zeile, std::uint32_t stopsVorher) {
     std::int32_t tiefe;
     const char* t = nach(zeile, "depth");
     if (!t || !leseZahl32(t, tiefe)) {
@@ -183,15 +259,26 @@ void UciInterface_t::perft(const char* zeile) {
     const std::size_t bytes = std::size_t(std::clamp(mib, 0, HoechstePerftTabelleMiB)) << 20;
 
     const std::int64_t start = jetztMs();
-    std::uint64_t knoten;
-    if (std::strstr(zeile, "divide")) {
-        knoten = perftDivide(stellung_, info_, tiefe, bytes, [&](Zug_t z, std::uint64_t n, double ms) {
-            ausgabe_.zeile(formatiereZahl("info move %s depth %d time %16.0f nodes %16.0f", zugText(stellung_, z).c_str(),
-                                          tiefe - 1, ms, double(n)));
-        });
+    std::uint64_t knoten = 0;
+    perftAbbruch_ = false;
+    if (stopsGelesen_ != stopsVorher) {
+        perftAbbruch_ = true;
+    } else if (std::strstr(zeile, "divide")) {
+        knoten = perftDivide(
+            stellung_, info_, tiefe, bytes,
+            [&](Zug_t z, std::uint64_t n, double ms) {
+                ausgabe_.zeile(formatiereZahl("info move %s depth %d time %16.0f nodes %16.0f",
+                                              zugText(stellung_, z).c_str(), tiefe - 1, ms, double(n)));
+            },
+            &perftAbbruch_);
     } else {
         PerftTabelle tabelle(bytes);
-        knoten = halveric::perft(&tabelle, stellung_, info_, tiefe);
+        knoten = halveric::perft(&tabelle, stellung_, info_, tiefe, &perftAbbruch_);
+    }
+    // A stopped count is partial: no total then.
+    if (perftAbbruch_) {
+        ausgabe_.meldung("perft stopped");
+        return;
     }
     ausgabe_.zeile(formatiereZahl("info depth %d time %16.0f nodes %16.0f", tiefe, double(jetztMs() - start),
                                   double(knoten)));

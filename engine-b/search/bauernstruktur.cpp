@@ -44,9 +44,11 @@ Packwert bauernstruktur(const Stellung_t& st, BauernEintrag_t& e) {
         const int l = linieVon(f), r = relativeReihe(Us, f);
         w += Bauernfelder[tabellenfeld<Us>(f)];
         const Bitboard nachbarn = eigen & Nachbarlinien[l];
-        // Neighbours that stand beside or behind could still defend it.
-        if (nachbarn && !(nachbarn & ~RaumVorne[Us][f])) {
-            w -= Ungestuetzt;
+        // Only neighbours that stand beside or behind could still defend it; an
+        // isolated pawn has none either. (A pawn set up on its last rank has no
+        // square in front.)
+        if (!(nachbarn & ~RaumVorne[Us][f]) && r < 7) {
+            if (nachbarn) w -= Ungestuetzt;
             const int vorne = vor(Us, f);
             if (feindAngriffe & bit(vorne)) {
                 w -= Rueckstaendig;

@@ -74,14 +74,14 @@ Figurenbild figuren(const Stellung_t& st, const Stellungsinfo_t& info, const Bau
         const int f = eigen.felder[Springer][i];
         const Bitboard a = SpringerAngriffe[f];
         e.wert += Springerfelder[tabellenfeld<Us>(f)] + NM[anzahlBits(a & sicher)];
-        if (a & zone) e.einheiten += EinheitenSpringer;
+        if (a & sicher & zone) e.einheiten += EinheitenSpringer;
         if (be.vorposten[Us] & bit(f)) e.wert += SpringerVorposten[tabellenfeld<Us>(f)];
     }
     for (int i = 0; i < eigen.anzahlArt[Laeufer]; ++i) {
         const int f = eigen.felder[Laeufer][i];
         const Bitboard a = laeuferAngriffe(f, info.belegt);
         e.wert += BM[anzahlBits(a & sicher)];
-        if (a & zone) e.einheiten += EinheitenLaeufer;
+        if (a & sicher & zone) e.einheiten += EinheitenLaeufer;
         if (be.vorposten[Us] & bit(f)) e.wert += LaeuferVorposten[tabellenfeld<Us>(f)];
     }
     // Rooks see through their own side's pieces but not through its king and pawns.
@@ -90,13 +90,13 @@ Figurenbild figuren(const Stellung_t& st, const Stellungsinfo_t& info, const Bau
     for (int i = 0; i < eigen.anzahlArt[Turm]; ++i) {
         const Bitboard a = turmAngriffe(eigen.felder[Turm][i], turmSicht);
         e.wert += RM[anzahlBits(a & turmSicher)];
-        if (a & zone) e.einheiten += EinheitenTurm;
+        if (a & turmSicher & zone) e.einheiten += EinheitenTurm;
     }
     const Bitboard dameSicher = (~eigen.alle & ~fa.angegriffen) | feind.figuren[Dame];
     for (int i = 0; i < eigen.anzahlArt[Dame]; ++i) {
         const Bitboard a = dameAngriffe(eigen.felder[Dame][i], info.belegt);
         e.wert += QM[anzahlBits(a & dameSicher)];
-        if (a & zone) e.einheiten += EinheitenDame;
+        if (a & dameSicher & zone) e.einheiten += EinheitenDame;
     }
 
     const Bitboard reihe7 = relativeReiheMaske(Us, 6);
@@ -210,7 +210,7 @@ int bauernendspiel(const Stellung_t& st, const BauernEintrag_t& be) {
     if (frei) {
         // The most advanced passed pawn: the lowest square for white, the highest for black.
         const int vorderster = Us == Weiss ? erstesBit(frei) : 63 - std::countl_zero(frei);
-        const int d = abstand(k, vor(Us, vorderster));
+        const int d = relativeReihe(Us, vorderster) < 7 ? abstand(k, vor(Us, vorderster)) : 0;
         if (d >= 1 && d <= 3) w += KoenigBeimFreibauer[d];
     }
     bool davor = false;
@@ -323,6 +323,11 @@ int bewerte(const Stellung_t& st, const Stellungsinfo_t& info, Bewertungscache_t
     if (!bauernB && bauernW && a <= 0) a = std::min(1, a + 1300);
     if (!bauernW && bauernB && a >= 0) a = std::max(-1, a - 1300);
     return st.amZug == Weiss ? a : -a;
+}
+
+int angriffseinheiten(const Stellung_t& st, const Stellungsinfo_t& info, int seite, Bewertungscache_t& cache) {
+    const BauernEintrag_t& be = bauernEintrag(st, info.bauernSchluessel, cache);
+    return seite == Weiss ? figuren<Weiss>(st, info, be).einheiten : figuren<Schwarz>(st, info, be).einheiten;
 }
 
 int statischeBewertung(const Stellung_t& st, const Stellungsinfo_t& info, Bewertungscache_t& cache) {

@@ -49,6 +49,10 @@ constexpr int blende(int phase, int mg, int eg, int bilanz) {
 // The full evaluation of the position (attack summaries of `info` must be current).
 int bewerte(const Stellung_t& st, const Stellungsinfo_t& info, Bewertungscache_t& cache);
 
+// The attack units `seite`'s pieces gather against the enemy king, which the
+// enemy's king safety term reads.
+int angriffseinheiten(const Stellung_t& st, const Stellungsinfo_t& info, int seite, Bewertungscache_t& cache);
+
 // The endgame recognizers run first: they either give the value (Exakt), an
 // adjustment to the evaluation (Zuschlag), or nothing.
 enum class Erkannt { Nichts = 0, Zuschlag = 1, Exakt = 2 };

@@ -1,4 +1,4 @@
-// The history table of one side: a counter per (move kind, target square)
+// The history table of one side: a counter per (move kind mod 8, target square)
 // that grows whenever such a move refuted a position, read on a scale that
 // keeps its values below 65536.
 #pragma once
@@ -45,7 +45,9 @@ public:
     }
 
 private:
-    static int index(Zug_t z) { return zugArt(z) * 64 + zielFeld(z); }
+    // Promotions to rook and queen, castling and en passant share the rows of
+    // pawn, knight, bishop and rook moves.
+    static int index(Zug_t z) { return (zugArt(z) & 7) * 64 + zielFeld(z); }
 
     std::uint32_t zaehler_[13 * 64];
     std::uint32_t inkrement_, grenze_;

@@ -47,9 +47,15 @@ void Sucharbeiter_t::neueSuche(const Stellung_t& st) {
     st_ = st;
     for (Ebene_t& e : ebene_) e = Ebene_t{};
     berechneInfo(st_, ebene_[0].info);
+    vergiss();
+    punkt_ = nullptr;
+}
+
+void Sucharbeiter_t::vergiss() {
+    for (Ebene_t& e : ebene_) e.killer1 = e.killer2 = 0;
     historie_[Weiss].leeren();
     historie_[Schwarz].leeren();
-    punkt_ = nullptr;
+    suchNummer_ = g_.suchNummer.load(std::memory_order_relaxed);
 }
 
 bool Sucharbeiter_t::stopGesetzt() const { return g_.stop->load(std::memory_order_relaxed); }
@@ -162,6 +168,7 @@ Zugergebnis Sucharbeiter_t::sucheZug(int p, Zug_t z, const Knotenlage_t& k, int 
         if (x > 5) r = std::max(2, 2 * ((k.tiefe + 6) / 8));
         if (x > 12) r = std::max(r, k.tiefe * 5 / 16);
     }
+    if (ruhig && gemacht > k.zusatzNach) r += 2;
     const int betaStrich = erster || k.tiefe < 2 ? k.beta : alpha + 1;
     auto abstand = [&](int b) { return alpha + 1 < b ? 0 : k.nichtPv + 1; };
     int v = -suche(-betaStrich, -alpha, k.tiefe + ext - r - 2, abstand(betaStrich), p + 1);

@@ -26,6 +26,7 @@ struct Knotenlage_t {
     int unreduziert = 1;    // this many first moves are never reduced
     bool imSchach = false;
     bool vergeblichePruefen = true;  // futility pruning (never at the root)
+    int zusatzNach = MaxZuege;       // at the root: quiet moves beyond this many are reduced two units more
 };
 
 enum class Zugergebnis { Illegal, Uebersprungen, Gesucht };
@@ -38,6 +39,9 @@ public:
 
     // A new search from `st`: ply 0, fresh killers and histories.
     void neueSuche(const Stellung_t& st);
+    // Fresh killers and histories; a co-searcher does this itself when it first
+    // joins a split point of a new search.
+    void vergiss();
 
     int suche(int alpha, int beta, int tiefe, int nichtPv, int p);
     int ruhesuche(int alpha, int beta, int stufe, int p);
@@ -105,6 +109,7 @@ private:
     std::atomic<std::uint64_t> knoten_{0};
     std::atomic<int> selTiefe_{0};
     Teilungspunkt_t* punkt_ = nullptr;  // the innermost split point this thread works at
+    unsigned suchNummer_ = 0;           // the search whose killers and histories this thread holds
     Semaphor_t wecker_{0, 100};
 };
 

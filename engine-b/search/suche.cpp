@@ -92,6 +92,7 @@ void Suche_t::suche() {
         return;
     }
 
+    ++gemeinsam_->suchNummer;
     haupt_->neueSuche(stellung_);
     for (int i = 0; i < gemeinsam_->anzahlArbeiter; ++i) gemeinsam_->arbeiter[i]->zaehlerZuruecksetzen();
     gemeinsam_->zeit = zeit_;
@@ -225,7 +226,7 @@ int Suche_t::wurzelsuche(int tiefe, int zentrum) {
         if (zeitMs() > 4000 || debug_) ausgabe_->aktuellerZug(stellung_, z, i + 1, tabelle_.fuellstand());
         const std::uint64_t vorher = gemeinsam_->knoten();
         int g = gemacht, s = geschlagen, wert = 0;
-        h.sucheZug(0, z, {beta, tiefe, 0, multiPv_, imSchach, false}, alpha, true, g, s, wert);
+        h.sucheZug(0, z, {beta, tiefe, 0, 1, imSchach, false, multiPv_}, alpha, true, g, s, wert);
         // Outside the window: widen it and search again, unreduced.
         for (;;) {
             if (stop_) break;

@@ -24,6 +24,7 @@ void Sucher_t::threadRumpf() {
         if (ende_) break;
         angenommen_.freigeben();
         suche();
+        sucht_ = false;
         untaetig_.freigeben();
     }
 }
@@ -47,14 +48,19 @@ void Sucher_t::go(const ZugEintrag_t* wurzel, const ZugEintrag_t* wurzelEnde, un
         suche();
         return;
     }
+    sucht_ = true;
     auftrag_.freigeben();
     angenommen_.warte();
 }
 
 void Sucher_t::stop() {
+    stopAnfordern();
+    warteBisUntaetig();
+}
+
+void Sucher_t::stopAnfordern() {
     stop_ = true;
     pondern_ = false;
-    warteBisUntaetig();
 }
 
 void Sucher_t::ponderhit() { pondern_ = false; }

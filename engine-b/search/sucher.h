@@ -33,8 +33,14 @@ public:
             Optionen_t* optionen, Zeitkontrolle_t* zeit, Ausgabe_t* ausgabe);
     // Asks a running search to end and waits until its result is written.
     void stop();
+    // Asks a running search to end (as "stop" does) without waiting for it.
+    void stopAnfordern();
+    // True from "go" until the search's result is written.
+    bool sucht() const { return sucht_.load(); }
     // The pondered move was played.
     virtual void ponderhit();
+    // Only the pondering ends; safe while another thread starts a search.
+    void pondernBeenden() { pondern_ = false; }
     // Returns once no search runs.
     void warteBisUntaetig();
 
@@ -64,6 +70,7 @@ private:
     Semaphor_t angenommen_{0, 100};
     Semaphor_t untaetig_{1, 100};
     std::atomic<bool> ende_{false};
+    std::atomic<bool> sucht_{false};
     Faden_t faden_;
 };
 

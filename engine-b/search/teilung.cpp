@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "board/zuggenerator.h"
 #include "neuro/zeitkontrolle.h"
 
 namespace halveric {
@@ -175,8 +176,11 @@ void Sucharbeiter_t::arbeiteAn(Teilungspunkt_t& sp) {
         Zug_t z;
         int alpha, gemacht, geschlagen;
         {
+            // Only legal moves are handed out, so the counts that the
+            // reductions read hold moves made, as in a node of one thread.
             std::lock_guard<std::mutex> sperre(sp.sperre);
-            z = sp.wahl->naechsterSortiert();
+            do z = sp.wahl->naechsterSortiert();
+            while (z && !istLegalErzeugt(ebene_[p].info, st_, z));
             sp.uebrig = sp.wahl->uebrig();
             if (!z) return;
             alpha = sp.alpha;
@@ -200,6 +204,7 @@ void Sucharbeiter_t::arbeiteAn(Teilungspunkt_t& sp) {
 }
 
 void Sucharbeiter_t::trittBei(Teilungspunkt_t& sp) {
+    if (suchNummer_ != g_.suchNummer.load(std::memory_order_relaxed)) vergiss();
     st_ = sp.stellung;
     std::copy(sp.ebenen, sp.ebenen + sp.ply + 1, ebene_);
     Teilungspunkt_t* vorher = punkt_;

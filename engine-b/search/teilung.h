@@ -64,6 +64,8 @@ struct SucheGemeinsam_t {
     const Zeitkontrolle_t* zeit = nullptr;
     // The hard limits apply once a best root move exists.
     std::atomic<bool> wurzelzugDa{false};
+    // Counts the searches, so that co-searchers know when to forget their killers and histories.
+    std::atomic<unsigned> suchNummer{0};
 
     std::uint64_t knoten() const;
     int selTiefe() const;

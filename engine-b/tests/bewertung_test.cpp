@@ -75,9 +75,36 @@ TEST_F(Bewertung, PawnSets) {
     // Outposts: d5 is attacked by the e4 pawn and no black pawn can ever attack it.
     EXPECT_TRUE(bauern("4k3/p6p/8/8/4P3/8/8/4K3 w - - 0 1").vorposten[Weiss] & bit(27));
     EXPECT_FALSE(bauern("4k3/2p4p/8/8/4P3/8/8/4K3 w - - 0 1").vorposten[Weiss] & bit(27)) << "c7-c6 attacks d5";
+    // Backward: no own pawn beside or behind to defend it, and its stop square
+    // under an enemy pawn; isolated pawns too. Those on files without enemy
+    // pawns are kept for the rook term.
+    const Bitboard d3 = bit(43), e5 = bit(28);
+    EXPECT_EQ(bauern("4k3/8/8/4p3/8/3P4/8/4K3 w - - 0 1").rueckstaendigOffen, d3 | e5) << "isolated d3 and e5";
+    EXPECT_EQ(bauern("4k3/8/8/4p3/2P5/3P4/8/4K3 w - - 0 1").rueckstaendigOffen & d3, d3) << "c4 is ahead of d3";
+    EXPECT_EQ(bauern("4k3/8/8/4p3/8/2PP4/8/4K3 w - - 0 1").rueckstaendigOffen & d3, 0u) << "c3 stands beside d3";
+    EXPECT_EQ(bauern("4k3/8/8/8/8/3P4/8/4K3 w - - 0 1").rueckstaendigOffen, 0u) << "d4 is not attacked";
     // The further the passed pawn, the better; a tripled file costs.
     EXPECT_GT(statisch("4k3/8/3P4/8/8/8/8/4K3 w - - 0 1"), statisch("4k3/8/8/3P4/8/8/8/4K3 w - - 0 1"));
     EXPECT_LT(bauern("4k3/pp6/8/8/1P6/1P6/1P6/4K3 w - - 0 1").wert, bauern("4k3/pp6/8/8/8/1P6/1P6/4K3 w - - 0 1").wert);
+}
+
+TEST_F(Bewertung, KingAttackUnitsComeOnlyFromSafeSquaresInTheZone) {
+    struct Fall {
+        const char* fen;
+        int einheiten;  // white's against the black king on g8
+    };
+    const Fall faelle[] = {
+        {"6k1/8/8/4N3/8/8/8/4K3 w - - 0 1", 0},             // f7: the king guards it, the knight alone attacks
+        {"6k1/8/4P3/4N3/8/8/8/4K3 w - - 0 1", 48 + 34},     // the pawn makes f7 safe for the knight
+        {"6k1/8/8/8/8/5Q2/8/4K3 w - - 0 1", 0},             // f7 and f8 are guarded by the king
+        {"6k1/8/8/8/8/8/8/4KR2 w - - 0 1", 0},              // likewise for the rook on the f-file
+        {"6k1/8/8/8/8/8/1B6/4K3 w - - 0 1", 0},             // g7 and h8 likewise
+        {"6k1/6n1/8/8/8/8/1B6/4K3 w - - 0 1", 8},           // an enemy piece's square always counts
+    };
+    for (const Fall& f : faelle) {
+        const Stellung_t st = ausFen(f.fen);
+        EXPECT_EQ(angriffseinheiten(st, infoVon(st), Weiss, *cache_), f.einheiten) << f.fen;
+    }
 }
 
 TEST_F(Bewertung, RecognizersForKnownEndings) {

@@ -87,9 +87,7 @@ TEST_F(Brett, FenRejectsBrokenText) {
              "4k3/8/8/8/8/8/8/4KK2 w - -",                             // two kings
              "8/8/8/8/8/8/8/4K3 w - -",                                // no black king
              "4k3/8/8/8/8/8/8/R3K2R w KQkq -",                         // black castling rights without rooks
-             "4k3/8/8/8/8/8/4K3/R6R w KQ -",                           // white castling rights, king off its rank
-             "P3k3/8/8/8/8/8/8/4K3 w - -",                             // pawn on the last rank
-             "4k2R/8/8/8/8/8/8/4K3 w - -",                             // the side that just moved is in check
+             "4k3/8/8/8/8/8/4K3/R6R w KQk -",                          // both sides' rights, a king off its rank
          }) {
         Stellung_t st;
         setzeGrundstellung(st);
@@ -99,6 +97,34 @@ TEST_F(Brett, FenRejectsBrokenText) {
     }
     Stellung_t st;
     ASSERT_TRUE(leseFen(st, "4k3/8/8/8/8/8/8/4K3 w"));  // fields after the side may be missing
+    EXPECT_EQ(st.rochaden, 0);
+}
+
+TEST_F(Brett, FenAcceptsOddPositionsAndNeverOffersTheKing) {
+    struct Fall {
+        const char* fen;
+        int legaleZuege;
+    };
+    const Fall faelle[] = {
+        {"P3k3/8/8/8/8/8/8/4K3 w - -", 5},       // a pawn on its last rank cannot move
+        {"4k3/8/8/8/8/8/8/p3K3 b - -", 5},       // ... for black too
+        {"4k3/8/8/8/8/8/8/P3K3 w - -", 6},       // from its first rank a pawn steps once
+        {"4k2R/8/8/8/8/8/8/4K3 w - -", 14},      // the side not to move is in check: Rxe8 is no move
+        {"8/8/8/3kK3/8/8/8/8 w - -", 3},         // kings side by side
+        {"4k3/8/8/8/8/8/4K3/R6R w K -", 34},     // a right whose king left its rank is dropped
+        {"4k3/8/8/3K4 w", 8},                    // the ranks left out are empty
+    };
+    for (const Fall& f : faelle) {
+        Stellung_t st;
+        ASSERT_TRUE(leseFen(st, f.fen)) << f.fen;
+        Stellungsinfo_t info = infoVon(st);
+        EXPECT_EQ(anzahlLegalerZuege(info, st), f.legaleZuege) << f.fen;
+        ZugEintrag_t liste[MaxZuege];
+        for (ZugEintrag_t* p = liste, *ende = erzeugeAlle(info, st, liste); p != ende; ++p)
+            EXPECT_NE(zielFeld(zugAusEintrag(*p)), st.koenigsfeld(st.amZug ^ 1)) << f.fen;
+    }
+    Stellung_t st;
+    ASSERT_TRUE(leseFen(st, "4k3/8/8/8/8/8/4K3/R6R w K -"));
     EXPECT_EQ(st.rochaden, 0);
 }
 

@@ -41,10 +41,12 @@ struct Halveric {
         p.waitForLine("uciok", protocol::DefaultTimeout, &handschlag);
     }
 
-    // The leaf count of "perft depth N" in the current position.
+    // The leaf count of "perft depth N" (N at most 64) in the current position.
+    // Counts run in order behind earlier ones, whose lines come first (a huge
+    // table takes long to clear), so wait generously for this depth's line.
     std::string perft(int tiefe) {
         p.send("perft depth " + std::to_string(tiefe));
-        auto zeile = p.waitForPrefix("info depth");
+        auto zeile = p.waitForPrefix("info depth " + std::to_string(std::min(tiefe, 64)) + " ", 60s);
         return zeile ? zeile->substr(zeile->rfind(' ') + 1) : "no answer";
     }
 
@@ -198,14 +200,73 @@ TEST(Position, CommandsAndErrors) {
     h.bereit();
 }
 
-TEST(Position, UciErrorsWriteNothing) {
+TEST(Position, RefusedPositionsAreReportedOtherErrorsAreSilent) {
     Halveric h;
+    // A position the engine cannot take is reported, and "go" answers no move
+    // rather than a move of some other position.
+    for (const auto& [zeile, grund] : std::vector<std::pair<std::string, std::string>>{
+             {"position fen 8/8/8 w - -", "illegal FEN string: 8/8/8 w - -"},
+             {"position", "'position' without 'startpos' and without 'fen'"},
+             {"position Chess960 moves e2e4", "'position Chess960' without number"},
+         }) {
+        h.p.send("position startpos moves e2e4");
+        h.p.send(zeile);
+        EXPECT_EQ(h.p.readLine(), "info string position refused: " + grund) << zeile;
+        h.p.send("go depth 1");
+        EXPECT_EQ(h.p.readLine(), "info string no position to search: the last 'position' command was refused");
+        EXPECT_EQ(h.p.readLine(), "bestmove 0000") << zeile;
+    }
+    // An illegal move and a perft without depth stay silent under UCI.
     h.p.send("position startpos moves e2e4 e7e5 e1e8");
-    h.p.send("position fen 8/8/8 w - -");
-    h.p.send("position");
     h.p.send("perft");
+    h.bereit();
     h.p.send("isready");
     EXPECT_EQ(h.p.readLine(), "readyok");
+    h.p.send("go depth 1");
+    EXPECT_NE(h.p.waitForPrefix("bestmove "), "bestmove 0000") << "the moves before the illegal one stay made";
+}
+
+TEST(Position, OddButReadablePositionsAreAccepted) {
+    Halveric h;
+    // Pawns on their first or last rank, the side not to move in check, a
+    // castling right whose king left its rank (dropped): each reads, with its
+    // legal moves and never a king capture.
+    for (const auto& [fen, anzahl] : std::vector<std::pair<std::string, std::string>>{
+             {"P3k3/8/8/8/8/8/8/4K3 w - - 0 1", "5"},
+             {"4k2R/8/8/8/8/8/8/4K3 w - - 0 1", "14"},
+             {"4k3/8/8/8/8/8/4K3/R6R w K - 0 1", "34"},
+         }) {
+        h.p.send("position fen " + fen);
+        EXPECT_EQ(h.perft(1), anzahl) << fen;
+    }
+}
+
+TEST(Perft, StopAndQuitEndADeepCount) {
+    Halveric h;
+    h.p.send("perft depth 64");
+    h.bereit();  // read and answered while the count runs
+    h.p.send("stop");
+    EXPECT_EQ(h.p.readLine(), "info string perft stopped");
+    EXPECT_EQ(h.perft(2), "400") << "the next count runs in full";
+    // A count read before a "stop" is over even if it had to wait to begin.
+    h.p.send("perft depth 64");
+    h.p.send("perft depth 64 divide");
+    h.p.send("stop");
+    EXPECT_EQ(h.p.readLine(), "info string perft stopped");
+    EXPECT_EQ(h.p.readLine(), "info string perft stopped");
+    h.p.send("perft depth 64");
+    h.p.send("quit");
+    EXPECT_EQ(h.p.waitExit(), 0);
+}
+
+TEST(Perft, EndOfInputLetsTheCountFinish) {
+    // A piped command list ends with the input; the count still gives its total.
+    Halveric h;
+    h.p.send("position startpos moves e2e4");
+    h.p.send("perft depth 4");
+    h.p.closeInput();
+    EXPECT_TRUE(h.p.waitForPrefix("info depth 4 ", 60s));
+    EXPECT_EQ(h.p.waitExit(60s), 0);
 }
 
 TEST(Perft, DivideListsEveryRootMoveAndTheTotal) {

@@ -9,6 +9,7 @@
 #include "front/optionen.h"
 #include "front/test_ausgaben.h"
 #include "neuro/zeitkontrolle.h"
+#include "search/historie.h"
 #include "search/suche.h"
 #include "testhilfen.h"
 
@@ -115,4 +116,37 @@ TEST_F(Suchbaum, TableKeptBetweenSearchesUnlessClearedOrResized) {
     setze(OptHash, 2);
     suche(fen, tiefe(1));
     EXPECT_LT(t.eintraege(), eintraege);
+}
+
+TEST_F(Suchbaum, OddPositionsASetUpMayHoldAreSearchedSafely) {
+    // Pawns on their first or last rank, and the side not to move in check:
+    // the search answers a legal move and never takes a king.
+    for (const char* fen : {
+             "P3k3/1P6/8/8/8/8/p7/4K2p w - - 0 1",
+             "4k3/8/8/8/8/8/8/P3K1p1 b - - 0 1",
+             "4k2R/8/8/8/8/8/8/4K3 w - - 0 1",
+             "4k2R/8/8/8/8/8/6q1/4K3 w - - 0 1",  // both kings attacked
+             "8/8/8/3kK3/8/8/8/8 w - - 0 1",
+             "Pp1k4/pP6/8/8/8/8/Pp6/pP2K3 w - - 0 1",
+         }) {
+        const std::string zug = suche(fen, tiefe(8));
+        Stellung_t st = ausFen(fen);
+        Stellungsinfo_t info = infoVon(st);
+        EXPECT_TRUE(istLegal(info, st, textZuZug(st, zug.c_str()))) << fen << ": " << zug;
+    }
+}
+
+TEST(Historie, MoveKindsShareTheirRowModuloEight) {
+    // Castling, en passant and promotions to rook or queen count on the rows
+    // of pawn, knight, bishop and rook moves; other kinds keep rows of their own.
+    struct Fall {
+        int art, teilt;
+    };
+    for (const Fall f : {Fall{Rochade, Laeufer}, Fall{EnPassant, Turm}, Fall{UmwTurm, Bauer}, Fall{UmwDame, Springer}}) {
+        Historie_t h;
+        h.erhoehe(baueZug(F1, G1, f.art), 10);
+        EXPECT_GT(h.wert(baueZug(B8, G1, f.teilt)), 0) << f.art;
+        EXPECT_EQ(h.wert(baueZug(B8, G1, Dame)), 0) << f.art;
+        EXPECT_EQ(h.wert(baueZug(F1, H1, f.art)), 0) << "another target square";
+    }
 }

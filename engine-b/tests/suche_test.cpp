@@ -117,12 +117,15 @@ TEST(Suchlauf, QuitDuringASearchWritesNoBestmove) {
     EXPECT_EQ(h.p.waitExit(Grosszuegig), 0);
 }
 
-TEST(Suchlauf, EndOfInputDuringASearchEndsQuietly) {
+TEST(Suchlauf, EndOfInputDuringASearchEndsItAsStopWould) {
     Halveric h;
     h.p.send("go ponder");
     std::this_thread::sleep_for(50ms);
     h.p.closeInput();
-    EXPECT_EQ(h.p.readLine(2s), std::nullopt);
+    const auto zug = h.p.readLine(Grosszuegig);
+    ASSERT_TRUE(zug);
+    EXPECT_EQ(zug->rfind("bestmove ", 0), 0u) << *zug;
+    EXPECT_EQ(h.p.readLine(2s), std::nullopt) << "one bestmove, nothing after it";
     EXPECT_EQ(h.p.waitExit(Grosszuegig), 0);
 }
 

@@ -231,3 +231,70 @@ TEST_F(Suchprotokoll, GamesWithOneAndTwoThreadsStayLegal) {
         EXPECT_EQ(h.p.waitExit(Suchzeit), 0);
     }
 }
+
+TEST_F(Suchprotokoll, CommandsSentDuringAnInfiniteOrPonderSearchAreAllAnswered) {
+    // "position" and "go" must wait for the running search, but the reading
+    // goes on: "stop" ends it, "isready" is answered, and then the waiting
+    // commands run in order, so that each "go" gets its "bestmove". The
+    // "stop" also ends the searches that were waiting when it was read.
+    for (const std::string start : {"go infinite", "go ponder"}) {
+        Halveric h({"position fen " + Mittelspiel, start});
+        h.p.send("position startpos moves e2e4");
+        h.p.send("go infinite");
+        h.p.send("go depth 60");
+        h.p.send("stop");
+        h.p.send("isready");
+        std::vector<std::string> bestmoves;
+        bool bereit = false;
+        while (!bereit || bestmoves.size() < 3) {
+            const auto zeile = h.p.waitFor(
+                [](const std::string& z) { return z == "readyok" || z.rfind("bestmove ", 0) == 0; }, Suchzeit);
+            ASSERT_TRUE(zeile) << start << ": " << bestmoves.size() << " bestmove lines, readyok " << bereit;
+            if (*zeile == "readyok")
+                bereit = true;
+            else
+                bestmoves.push_back(*zeile);
+        }
+        erwarteLegal(Mittelspiel, bestmoves[0]);
+        erwarteLegal("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", bestmoves[1]);
+        erwarteLegal("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", bestmoves[2]);
+        h.p.send("quit");
+        EXPECT_EQ(h.p.waitExit(Suchzeit), 0) << start;
+    }
+}
+
+TEST_F(Suchprotokoll, QuitEndsTheProgramWhileACommandWaits) {
+    Halveric h({"position fen " + Mittelspiel, "go infinite", "position startpos", "go infinite"});
+    h.p.send("quit");
+    EXPECT_EQ(h.p.waitExit(Suchzeit), 0);
+}
+
+TEST_F(Suchprotokoll, EndOfInputEndsTheSearchWithItsResult) {
+    for (const std::string go : {"go infinite", "go ponder", "go depth 30"}) {
+        Halveric h({"position fen " + Mittelspiel, go});
+        std::this_thread::sleep_for(200ms);
+        h.p.closeInput();
+        const auto zeilen = h.bisBestmove();
+        ASSERT_FALSE(zeilen.empty()) << go;
+        erwarteLegal(Mittelspiel, zeilen.back());
+        EXPECT_EQ(h.p.waitExit(Suchzeit), 0) << go;
+        EXPECT_TRUE(h.p.drain().empty()) << go << ": one bestmove, nothing after it";
+    }
+}
+
+TEST_F(Suchprotokoll, RefusedPositionIsNeverSearched) {
+    Halveric h({"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e9 0 1"});
+    EXPECT_TRUE(h.p.waitForPrefix("info string position refused: illegal FEN string: ", Suchzeit));
+    h.p.send("go infinite");
+    h.keinBestmove();
+    h.p.send("stop");
+    auto zeilen = h.bisBestmove();
+    ASSERT_FALSE(zeilen.empty());
+    EXPECT_EQ(zeilen.back(), "bestmove 0000");
+    // A position sent properly afterwards is searched again.
+    h.p.send("position fen " + Mittelspiel);
+    h.p.send("go depth 3");
+    zeilen = h.bisBestmove();
+    ASSERT_FALSE(zeilen.empty());
+    erwarteLegal(Mittelspiel, zeilen.back());
+}
