@@ -1,0 +1,30 @@
+// Checks bitbase files against the independent endgame solver on random
+// legal positions of a material, en-passant positions among them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "endspielorakel.h"
+
+namespace halveric::pruefung {
+
+struct Vergleich {
+    int stellungen = 0;
+    int enPassant = 0;       // positions with an en-passant capture possible
+    int unbekannt = 0;       // probes without an answer
+    int abweichungen = 0;
+    std::vector<std::string> beispiele;  // the first mismatches, as FEN and both values
+};
+
+// A random legal position of `material` (a bitbase name such as KTKB) as FEN.
+// When both sides have pawns, every third position has an en-passant square.
+std::string zufallsstellung(const std::string& material, std::uint64_t& zustand, orakel::Endspielorakel& orakel);
+
+// Probes `anzahl` random positions through a bitbase cache reading `ordner`
+// and compares each answer with the solver's.
+Vergleich vergleiche(const std::string& material, const std::string& ordner, int anzahl, std::uint64_t saat,
+                     orakel::Endspielorakel& orakel);
+
+}  // namespace halveric::pruefung
