@@ -216,7 +216,7 @@ bool materialAusName(const char* name, Bitbasestellung_t& d) {
         if (art == Koenig_ && i > 0) {
             if (farbe == 1) return false;
             farbe = 1;
-        } else if (i > 0 && art >= vorige) {
+        } else if (i > 0 && art > vorige) {
             return false;
         }
         vorige = art;

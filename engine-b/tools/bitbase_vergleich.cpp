@@ -1,6 +1,12 @@
 #include "bitbase_vergleich.h"
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
 #include "board/stellung.h"
+#include "knowledge/bitbase_datei.h"
+#include "knowledge/bitbase_kompression.h"
 #include "knowledge/bitbasen.h"
 
 namespace halveric::pruefung {
@@ -128,6 +134,53 @@ Vergleich vergleiche(const std::string& material, const std::string& ordner, int
         }
     }
     return v;
+}
+
+Rundlauf rundlauf(const std::string& ordner, const std::string& name) {
+    Rundlauf r;
+    Bitbasestellung_t material;
+    if (!materialAusName(name.c_str(), material)) return r;
+    std::ifstream ein(ordner + "/" + name + ".abb", std::ios::binary);
+    const std::vector<std::uint8_t> datei{std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>()};
+    r.bloecke = std::size_t(anzahlStellungen(material) / 8 / Blockgroesse);
+    if (datei.size() < r.bloecke * Indexeintrag + 3) return r;
+    r.lesbar = true;
+    for (std::size_t k = 0; k < r.bloecke; ++k) {
+        const std::uint8_t* e = &datei[k * Indexeintrag];
+        if (istKonstant(e)) {
+            ++r.konstant;
+            continue;
+        }
+        const std::size_t offset = eintragsOffset(e);
+        const std::size_t n = std::size_t(lesegroesse(e[4]));
+        std::uint8_t block[Blockgroesse];
+        std::size_t laenge = Blockgroesse;
+        if (offset + n > datei.size()) {
+            ++r.abweichend;
+            continue;
+        }
+        if (e[4] == 0) {
+            std::memcpy(block, &datei[offset], Blockgroesse);
+            ++r.roh;
+        } else {
+            StummerBeobachter still;
+            if (!dekodiere(&datei[offset], n, block, still, laenge)) {
+                ++r.abweichend;
+                continue;
+            }
+            ++r.komprimiert;
+        }
+        std::uint8_t neu[Blockgroesse];
+        std::memcpy(neu, block, Blockgroesse);
+        const int m = encode_block(neu);
+        const bool gleich = e[4] == 0 ? m == Blockgroesse
+                                      : std::size_t(m) == laenge && std::memcmp(neu, &datei[offset], laenge) == 0;
+        std::uint8_t zurueck[Blockgroesse];
+        const bool dekodiert = m == Blockgroesse || (decode_block(neu, std::size_t(m), zurueck) &&
+                                                    std::memcmp(zurueck, block, Blockgroesse) == 0);
+        r.abweichend += !gleich || !dekodiert;
+    }
+    return r;
 }
 
 }  // namespace halveric::pruefung

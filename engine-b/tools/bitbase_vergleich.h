@@ -2,6 +2,7 @@
 // legal positions of a material, en-passant positions among them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,5 +27,15 @@ std::string zufallsstellung(const std::string& material, std::uint64_t& zustand,
 // and compares each answer with the solver's.
 Vergleich vergleiche(const std::string& material, const std::string& ordner, int anzahl, std::uint64_t saat,
                      orakel::Endspielorakel& orakel);
+
+struct Rundlauf {
+    bool lesbar = false;
+    std::size_t bloecke = 0, konstant = 0, roh = 0, komprimiert = 0;
+    std::size_t abweichend = 0;  // blocks whose payload the encoder does not give back byte for byte
+};
+
+// Decodes every stored block of ORDNER/NAME.abb, encodes it again and
+// compares the result with the stored payload; decodes that again too.
+Rundlauf rundlauf(const std::string& ordner, const std::string& name);
 
 }  // namespace halveric::pruefung
