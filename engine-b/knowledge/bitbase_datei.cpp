@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -106,6 +105,11 @@ Blocklesung leseBlock(const std::string& datei, std::size_t block, std::size_t b
         }
         std::memset(aus, e[0], Blockgroesse);
         return Blocklesung::Gelesen;
+    }
+    // Compressed payloads are shorter than 512 bytes; no writer gives a larger code.
+    if (e[4] > groessencode(Blockgroesse - 1)) {
+        grund = "bad size code";
+        return Blocklesung::Defekt;
     }
     const std::uint64_t offset = eintragsOffset(e);
     const int n = lesegroesse(e[4]);

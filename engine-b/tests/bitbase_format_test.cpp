@@ -220,6 +220,7 @@ TEST(Bitbasedatei, DamagedFilesAreNeverRead) {
         {"offset past the end", [](Block& d) { d[3] = 0x7F; }},
         {"offset inside the index", [](Block& d) { d[0] = 2; d[1] = d[2] = d[3] = 0; }},
         {"bad constant record", [](Block& d) { d[0] = 0x12; d[1] = d[2] = d[3] = 0xFF; d[4] = 0; }},
+        {"size code beyond any payload", [](Block& d) { d[4] = 255; }},
         {"payload that does not decode", [](Block& d) {
              const std::size_t o = eintragsOffset(&d[0]);
              d[o + 1] = std::uint8_t(d[o] | 0x02);  // a long copy from before the start

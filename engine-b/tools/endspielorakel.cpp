@@ -284,8 +284,7 @@ int Endspielorakel::einZugWert(const Pos& p) {
 void Endspielorakel::loese(Material& m) {
     m.zustand = 1;
     m.wert.assign(m.groesse(), 0);
-    std::vector<std::uint64_t> offen;
-    for (std::uint64_t index = 0; index < m.groesse(); ++index) {
+    auto stellung = [&](std::uint64_t index) {
         Pos p;
         p.m = &m;
         p.stm = int(index & 1);
@@ -295,42 +294,30 @@ void Endspielorakel::loese(Material& m) {
             rest >>= 6;
         }
         p.sq[0] = m.bauern ? int(rest / 4) * 8 + int(rest % 4) : dreieckFeld(int(rest));
+        return p;
+    };
+    for (std::uint64_t index = 0; index < m.groesse(); ++index) {
+        const Pos p = stellung(index);
         const Brett b(p);
         bool ok = true;
         for (int i = 0; i < m.n && ok; ++i) {
             ok = b.stueck[p.sq[i]] == i;
             if (m.art[i] == 'P') ok = ok && reihe(p.sq[i]) != 0 && reihe(p.sq[i]) != 7;
         }
-        if (!ok || angegriffen(p, b, koenigVon(p, p.stm ^ 1), p.stm)) {
-            m.wert[index] = Illegal;
-            continue;
-        }
-        offen.push_back(index);
+        if (!ok || angegriffen(p, b, koenigVon(p, p.stm ^ 1), p.stm)) m.wert[index] = Illegal;
     }
     // Each pass looks one move ahead from every open position, using what
     // earlier positions of the same pass have just learned.
     for (bool geaendert = true; geaendert;) {
         geaendert = false;
-        std::size_t behalten = 0;
-        for (std::uint64_t index : offen) {
-            Pos p;
-            p.m = &m;
-            p.stm = int(index & 1);
-            std::uint64_t rest = index >> 1;
-            for (int i = m.n - 1; i >= 1; --i) {
-                p.sq[i] = int(rest & 63);
-                rest >>= 6;
-            }
-            p.sq[0] = m.bauern ? int(rest / 4) * 8 + int(rest % 4) : dreieckFeld(int(rest));
-            const int v = einZugWert(p);
+        for (std::uint64_t index = 0; index < m.groesse(); ++index) {
+            if (m.wert[index] != 0) continue;
+            const int v = einZugWert(stellung(index));
             if (v != 0) {
                 m.wert[index] = std::int8_t(v);
                 geaendert = true;
-            } else {
-                offen[behalten++] = index;
             }
         }
-        offen.resize(behalten);
     }
     m.zustand = 2;
 }
