@@ -56,7 +56,8 @@ bool BitbaseCache_t::set_cache_size(std::size_t bytes) {
     try {
         ketten_.assign(anzahlKetten, nullptr);
     } catch (const std::bad_alloc&) {
-        groesse_ = grenze_ = 0;
+        groesse_ = 0;
+        grenze_ = 0;
         return false;
     }
     return true;
@@ -67,7 +68,7 @@ void BitbaseCache_t::setzePfad(const std::string& pfad) {
     if (pfad == pfad_) return;
     leeren();
     defekt_.clear();
-    if (groesse_) ketten_.assign(std::bit_floor(groesse_ / 1088) << 1, nullptr);
+    if (groesse_ != 0) ketten_.assign(std::bit_floor(groesse_ / 1088) << 1, nullptr);
     pfad_ = pfad;
 }
 

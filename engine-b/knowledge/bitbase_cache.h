@@ -4,6 +4,7 @@
 // from its file (opened and closed again) unless the caller asks the cache only.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -25,7 +26,8 @@ public:
     bool set_cache_size(std::size_t bytes);
     // The folder of the bitbase files (default ".").
     void setzePfad(const std::string& pfad);
-    bool aktiv() const { return groesse_ != 0; }
+    // Read by the search threads without the lock.
+    bool aktiv() const { return groesse_.load(std::memory_order_relaxed) != 0; }
 
     // The bit `bit` of the bitbase `name`: 1, 0, or -1 when it is not to be
     // had (no file, a damaged file, the cache disabled, or not cached when
@@ -56,7 +58,7 @@ private:
     bool istDefekt(const char* name) const;
 
     std::mutex sperre_;
-    std::size_t groesse_ = 0;
+    std::atomic<std::size_t> groesse_{0};
     std::size_t grenze_ = 0;
     std::size_t anzahl_ = 0;
     std::uint32_t zaehler_ = 0;
