@@ -5,7 +5,11 @@
 //       with the independent endgame solver;
 //   bitbase_pruefen --rundlauf ORDNER NAME ...
 //       decodes every stored block, encodes it again and checks that the
-//       encoder gives back the stored payload byte for byte.
+//       encoder gives back the stored payload byte for byte;
+//   bitbase_pruefen --liste ORDNER ANZAHL NAME ...
+//       prints random positions with the bitbases' value for the side to
+//       move (1, 0, -1; 2 for no answer), "FEN;value" a line, for checks by
+//       another program (tools/bitbase_stockfish.py).
 //
 // Exits with 1 when anything differs.
 #include <chrono>
@@ -31,9 +35,18 @@ int main(int argc, char** argv) {
         }
         return ok ? 0 : 1;
     }
+    if (argc >= 5 && std::strcmp(argv[1], "--liste") == 0) {
+        orakel::Endspielorakel fuerLegalitaet;
+        for (int i = 4; i < argc; ++i)
+            for (const auto& [fen, wert] :
+                 pruefung::bitbasenwerte(argv[i], argv[2], std::atoi(argv[3]), std::uint64_t(i), fuerLegalitaet))
+                std::printf("%s;%d\n", fen.c_str(), wert);
+        return 0;
+    }
     if (argc < 3) {
         std::fprintf(stderr, "usage: bitbase_pruefen ORDNER [-n ANZAHL] [--saat S] NAME ...\n"
-                             "       bitbase_pruefen --rundlauf ORDNER NAME ...\n");
+                             "       bitbase_pruefen --rundlauf ORDNER NAME ...\n"
+                             "       bitbase_pruefen --liste ORDNER ANZAHL NAME ...\n");
         return 2;
     }
     const std::string ordner = argv[1];

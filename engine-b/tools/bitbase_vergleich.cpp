@@ -136,6 +136,24 @@ Vergleich vergleiche(const std::string& material, const std::string& ordner, int
     return v;
 }
 
+std::vector<std::pair<std::string, int>> bitbasenwerte(const std::string& material, const std::string& ordner,
+                                                       int anzahl, std::uint64_t saat,
+                                                       orakel::Endspielorakel& fuerLegalitaet) {
+    BitbaseCache_t cache;
+    cache.set_cache_size(std::size_t(64) << 20);
+    cache.setzePfad(ordner);
+    std::vector<std::pair<std::string, int>> werte;
+    std::uint64_t z = saat;
+    for (int i = 0; i < anzahl; ++i) {
+        const std::string fen = zufallsstellung(material, z, fuerLegalitaet);
+        Stellung_t st;
+        int weiss = 0;
+        const bool bekannt = leseFenMitZaehlern(st, fen.c_str()) && probe_bitbase(st, cache, false, weiss);
+        werte.emplace_back(fen, !bekannt ? 2 : st.amZug == Weiss ? weiss : -weiss);
+    }
+    return werte;
+}
+
 Rundlauf rundlauf(const std::string& ordner, const std::string& name) {
     Rundlauf r;
     Bitbasestellung_t material;

@@ -28,6 +28,13 @@ std::string zufallsstellung(const std::string& material, std::uint64_t& zustand,
 Vergleich vergleiche(const std::string& material, const std::string& ordner, int anzahl, std::uint64_t saat,
                      orakel::Endspielorakel& orakel);
 
+// Random positions of `material` with what the bitbases in `ordner` say
+// about them (+1 won, 0 drawn, -1 lost for the side to move; 2 when no
+// answer), for checks by other programs.
+std::vector<std::pair<std::string, int>> bitbasenwerte(const std::string& material, const std::string& ordner,
+                                                       int anzahl, std::uint64_t saat,
+                                                       orakel::Endspielorakel& fuerLegalitaet);
+
 struct Rundlauf {
     bool lesbar = false;
     std::size_t bloecke = 0, konstant = 0, roh = 0, komprimiert = 0;
