@@ -8,7 +8,8 @@
 //       encoder gives back the stored payload byte for byte;
 //   bitbase_pruefen --liste ORDNER ANZAHL NAME ...
 //       prints random positions with the bitbases' value for the side to
-//       move (1, 0, -1; 2 for no answer), "FEN;value" a line, for checks by
+//       move (1, 0, -1; 3 "White does not win" when the colour-swapped file
+//       is missing; 2 for no answer), "FEN;value" a line, for checks by
 //       another program (tools/bitbase_stockfish.py).
 //
 // Exits with 1 when anything differs.

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks bitbase values against stockfish searching each position.
 
-Reads "FEN;value" lines (value for the side to move: 1 won, 0 drawn, -1 lost)
-as "bitbase_pruefen --liste" prints them and searches every position with
+Reads "FEN;value" lines (value for the side to move: 1 won, 0 drawn, -1 lost,
+3 "White does not win") as "bitbase_pruefen --liste" prints them and searches
+every position with
 stockfish. A reported mate is a proof: it must agree with the bitbase (a mate
 for the side to move means won, a mate against it lost). Where stockfish finds
 no mate, a bitbase win or loss is counted as unconfirmed and a bitbase draw as
@@ -62,7 +63,13 @@ def main():
                     matt, cp = None, int(teile[i + 2])
             if antwort.startswith("bestmove"):
                 break
-        if matt is not None:
+        weiss_am_zug = fen.split()[1] == "w"
+        if wert == 3:
+            # Only a mate for White contradicts "White does not win".
+            # "mate 0": the side to move is already mated.
+            weiss_matt = matt is not None and ((matt > 0) if weiss_am_zug else (matt <= 0))
+            art = "MISMATCH" if weiss_matt else "agree (no mate for White)"
+        elif matt is not None:
             sf_wert = 1 if matt > 0 else -1  # "mate 0": the side to move is mated
             art = "agree (mate)" if sf_wert == wert else "MISMATCH"
         elif wert == 0:

@@ -148,8 +148,15 @@ std::vector<std::pair<std::string, int>> bitbasenwerte(const std::string& materi
         const std::string fen = zufallsstellung(material, z, fuerLegalitaet);
         Stellung_t st;
         int weiss = 0;
-        const bool bekannt = leseFenMitZaehlern(st, fen.c_str()) && probe_bitbase(st, cache, false, weiss);
-        werte.emplace_back(fen, !bekannt ? 2 : st.amZug == Weiss ? weiss : -weiss);
+        if (leseFenMitZaehlern(st, fen.c_str()) && probe_bitbase(st, cache, false, weiss)) {
+            werte.emplace_back(fen, st.amZug == Weiss ? weiss : -weiss);
+            continue;
+        }
+        // Without the colour-swapped file only "White does not win" is known.
+        Bitbasestellung_t d;
+        const bool nichtGewonnen =
+            beschreibeStellung(st, d) && cache.read_bit(d.name, bitbase_index(d), false) == 0;
+        werte.emplace_back(fen, nichtGewonnen ? 3 : 2);
     }
     return werte;
 }

@@ -29,8 +29,9 @@ Vergleich vergleiche(const std::string& material, const std::string& ordner, int
                      orakel::Endspielorakel& orakel);
 
 // Random positions of `material` with what the bitbases in `ordner` say
-// about them (+1 won, 0 drawn, -1 lost for the side to move; 2 when no
-// answer), for checks by other programs.
+// about them: +1 won, 0 drawn, -1 lost for the side to move; 3 when only the
+// material's own file is there and says White does not win; 2 for no
+// answer. For checks by other programs.
 std::vector<std::pair<std::string, int>> bitbasenwerte(const std::string& material, const std::string& ordner,
                                                        int anzahl, std::uint64_t saat,
                                                        orakel::Endspielorakel& fuerLegalitaet);
