@@ -70,7 +70,7 @@ class Ersteller {
 public:
     Ersteller(const Bitbasestellung_t& material, BitbaseCache_t& cache)
         : material_(material), n_(anzahlStellungen(material)), werte_(n_), cache_(cache),
-          fortschritt_(material.name) {}
+          fortschritt_(material_.name) {}
 
     bool iteration0();
     // One pass over the undecided positions; returns the number of new wins.

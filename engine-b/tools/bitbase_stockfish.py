@@ -77,8 +77,8 @@ def main():
         else:
             art = "unconfirmed win/loss (no mate found)"
         zaehler[art] += 1
-        if art == "MISMATCH" and len(beispiele) < 10:
-            beispiele.append(f"{fen}: bitbase {wert}, stockfish mate {matt}")
+        if not art.startswith("agree") and len(beispiele) < 10:
+            beispiele.append(f"{art}: {fen}: bitbase {wert}, stockfish mate {matt} cp {cp}")
     sende("quit")
     for art, n in sorted(zaehler.items()):
         print(f"{n:7d}  {art}")
