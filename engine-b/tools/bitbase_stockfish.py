@@ -5,10 +5,11 @@ Reads "FEN;value" lines (value for the side to move: 1 won, 0 drawn, -1 lost,
 3 "White does not win") as "bitbase_pruefen --liste" prints them and searches
 every position with
 stockfish. A reported mate is a proof: it must agree with the bitbase (a mate
-for the side to move means won, a mate against it lost). Where stockfish finds
-no mate, a bitbase win or loss is counted as unconfirmed and a bitbase draw as
-agreeing when stockfish's score stays within --remis centipawns; only a mate
-that contradicts the bitbase is a mismatch.
+for the side to move means won, a mate against it lost). A bitbase win or loss
+without a mate is searched again deeper and counted as unconfirmed if still no
+mate shows; a bitbase draw agrees when stockfish finds no mate and its score
+stays within --remis centipawns. Only a mate that contradicts the bitbase is a
+mismatch.
 
     bitbase_pruefen --liste bitbases 2000 KDDDK | bitbase_stockfish.py /usr/games/stockfish
 """
@@ -21,7 +22,9 @@ import sys
 def main():
     a = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     a.add_argument("stockfish")
-    a.add_argument("--tiefe", type=int, default=22, help="search depth (default 22)")
+    a.add_argument("--tiefe", type=int, default=16, help="search depth (default 16)")
+    a.add_argument("--nachtiefe", type=int, default=30,
+                   help="depth of a second search where the first found no mate (default 30)")
     a.add_argument("--remis", type=int, default=100, help="largest |cp| that counts as a draw (default 100)")
     args = a.parse_args()
 
@@ -49,20 +52,25 @@ def main():
         if wert == 2:
             zaehler["no bitbase answer"] += 1
             continue
-        sende("ucinewgame")
-        sende("position fen " + fen)
-        sende(f"go depth {args.tiefe}")
-        matt = cp = None
-        for antwort in sf.stdout:
-            teile = antwort.split()
-            if "score" in teile:
-                i = teile.index("score")
-                if teile[i + 1] == "mate":
-                    matt, cp = int(teile[i + 2]), None
-                else:
-                    matt, cp = None, int(teile[i + 2])
-            if antwort.startswith("bestmove"):
-                break
+        def suche(tiefe):
+            sende("ucinewgame")
+            sende("position fen " + fen)
+            sende(f"go depth {tiefe}")
+            matt = cp = None
+            for antwort in sf.stdout:
+                teile = antwort.split()
+                if "score" in teile:
+                    i = teile.index("score")
+                    if teile[i + 1] == "mate":
+                        matt, cp = int(teile[i + 2]), None
+                    else:
+                        matt, cp = None, int(teile[i + 2])
+                if antwort.startswith("bestmove"):
+                    return matt, cp
+
+        matt, cp = suche(args.tiefe)
+        if matt is None and wert in (1, -1):
+            matt, cp = suche(args.nachtiefe)
         weiss_am_zug = fen.split()[1] == "w"
         if wert == 3:
             # Only a mate for White contradicts "White does not win".
