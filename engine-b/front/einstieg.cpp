@@ -9,6 +9,8 @@
 
 #include "befehlstext.h"
 #include "board/stellung.h"
+#include "knowledge/bitbase_dump.h"
+#include "knowledge/bitbase_ersteller.h"
 #include "neuro/zeitkontrolle.h"
 #include "optionen.h"
 #include "search/sucherwahl.h"
@@ -31,7 +33,7 @@ struct Stapelauftrag {
     int argumente;  // exact argument count, 0 = any
 };
 constexpr Stapelauftrag Stapelauftraege[] = {
-    {"--CreateBitbase", 3}, {"--ExplainBitbase", 3}, {"--Testpos", 3}, {"--book", 0}, {"--CSVN", 4},
+    {"--Testpos", 3}, {"--book", 0}, {"--CSVN", 4},
 };
 
 const Stapelauftrag* stapelauftrag(int argc, char** argv) {
@@ -63,6 +65,9 @@ int halvericHaupt(int argc, char** argv) {
     // otherwise): in the dialogue modes it must never end the program.
     if (!stapelauftrag(argc, argv)) std::signal(SIGINT, SIG_IGN);
     initialisiereBrett();
+
+    if (argc == 3 && std::strcmp(argv[1], "--CreateBitbase") == 0) return create_bitbase(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--ExplainBitbase") == 0) return explain_bitbase(argv[2]);
 
     if (const Stapelauftrag* auftrag = stapelauftrag(argc, argv)) {
         std::fprintf(stderr, "'%s' is not available in this build of Halveric\n", auftrag->schalter);

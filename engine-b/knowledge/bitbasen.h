@@ -1,28 +1,25 @@
-// The bitbase cache as the search asks it. Bitbase files are not read yet:
-// absent bitbases simply know nothing, so every probe finds nothing.
+// Probing the bitbases for a position of the game, as the search asks them.
 #pragma once
 
-#include <string>
-
+#include "bitbase_cache.h"
+#include "bitbase_index.h"
 #include "board/stellung.h"
 
 namespace halveric {
 
-class BitbasenCache_t {
-public:
-    // Cache size in MiB (0 = no bitbases) and the folder of the files.
-    void einstellen(int mib, const std::string& pfad) {
-        mib_ = mib;
-        pfad_ = pfad;
-    }
-    bool konfiguriert() const { return mib_ > 0; }
-    // The value of a position with at most five pieces and no castling
-    // rights, as a score from the side to move's view; false when unknown.
-    bool probe(const Stellung_t& /*st*/, int& /*wert*/) const { return false; }
+// The bitbase descriptor of a position; false with more than five pieces.
+bool beschreibeStellung(const Stellung_t& st, Bitbasestellung_t& d);
 
-private:
-    int mib_ = 0;
-    std::string pfad_;
-};
+// Won, drawn or lost: true with `ergebnis` +1 (White wins), 0 (draw) or -1
+// (Black wins) when both bits were to be had, false otherwise. Reads the
+// position's bitbase and, when that says White does not win, the bitbase of
+// the colour-swapped position, all under the cache's lock.
+bool probe_bitbase(const Stellung_t& st, BitbaseCache_t& cache, bool nurCache, int& ergebnis);
+
+// The search's score of a position its bitbases know: `wdl` from the side to
+// move's view, `statisch` its static evaluation. A win scores far above any
+// evaluation and below every mate; among wins the evaluation still leads
+// towards simpler, more advanced positions.
+int bitbasenWert(int wdl, int statisch);
 
 }  // namespace halveric

@@ -20,7 +20,7 @@ struct Ebene_t {
     Zug_t ttZug = 0;
     bool mattDrohung = false;
     bool bitbaseGefunden = false;
-    int bitbaseWert = 0;
+    int bitbaseWert = 0;    // won 1, drawn 0, lost -1 for the side to move
     Bitboard drohFeld = 0;  // target of the null move's refutation
     // No capture, pawn move or null move between the root and this ply: only
     // then can this position repeat one of the game.

@@ -279,13 +279,16 @@ int Sucharbeiter_t::suche(int alpha, int beta, int tiefe, int nichtPv, int p) {
     const bool imSchach = schachgeber(st_, e.info.belegt) != 0;
     const Ebene_t& eltern = ebene_[p - 1];
 
-    if (g_.bitbasen->konfiguriert() && !st_.rochaden && st_.seite[Weiss].anzahl + st_.seite[Schwarz].anzahl <= 5 &&
+    // Files are read only where a subtree is big enough to pay for it.
+    int bitbase;
+    if (g_.bitbasen->aktiv() && !st_.rochaden && st_.seite[Weiss].anzahl + st_.seite[Schwarz].anzahl <= 5 &&
         (tiefe >= (nichtPv ? 26 : 12) || eltern.bitbaseGefunden || eltern.geschlagen) &&
-        g_.bitbasen->probe(st_, e.bitbaseWert)) {
+        probe_bitbase(st_, *g_.bitbasen, tiefe < 4, bitbase)) {
         e.bitbaseGefunden = true;
+        e.bitbaseWert = st_.amZug == Weiss ? bitbase : -bitbase;
         if (eltern.bitbaseGefunden && -eltern.bitbaseWert != e.bitbaseWert) return beta;
-        if ((e.bitbaseWert <= 0 && e.bitbaseWert < alpha) || (e.bitbaseWert >= 0 && e.bitbaseWert > beta))
-            return e.bitbaseWert;
+        const int wert = bitbasenWert(e.bitbaseWert, imSchach ? 0 : statischeBewertung(st_, e.info, cache_));
+        if ((wert <= 0 && wert < alpha) || (wert >= 0 && wert > beta)) return wert;
     }
 
     e.statisch = imSchach ? 0 : statischeBewertung(st_, e.info, cache_);

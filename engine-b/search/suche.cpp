@@ -54,7 +54,8 @@ void Suche_t::stelleEin() {
     tabelle_.groesse(std::size_t(std::max(1, optionen_->wert(OptHash))) << 20);
     multiPv_ = std::max(1, optionen_->wert(OptMultiPV));
     multiPvFenster_ = optionen_->wert(OptMultiPVScore) * 10;
-    bitbasen_.einstellen(optionen_->wert(OptBitbaseCache), optionen_->text(OptBitbasePath));
+    bitbasen_.set_cache_size(std::size_t(optionen_->wert(OptBitbaseCache)) << 20);
+    bitbasen_.setzePfad(optionen_->text(OptBitbasePath));
     passeMitsucherAn(std::clamp(optionen_->wert(OptNumberOfProcessors), 1, MaxSucher) - 1);
 }
 

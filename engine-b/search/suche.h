@@ -52,7 +52,7 @@ private:
     void warteWaehrendPonder();
 
     Transpositionstabelle_t tabelle_;
-    BitbasenCache_t bitbasen_;
+    BitbaseCache_t bitbasen_;
     Eroeffnungsbuch_t buch_;
     Zeitentscheidung_t entscheidung_;
     std::unique_ptr<SucheGemeinsam_t> gemeinsam_;

@@ -14,7 +14,7 @@
 
 namespace halveric {
 
-class BitbasenCache_t;
+class BitbaseCache_t;
 class Transpositionstabelle_t;
 struct Zeitkontrolle_t;
 
@@ -60,7 +60,7 @@ struct SucheGemeinsam_t {
 
     std::atomic<bool>* stop = nullptr;
     Transpositionstabelle_t* tabelle = nullptr;
-    BitbasenCache_t* bitbasen = nullptr;
+    BitbaseCache_t* bitbasen = nullptr;
     const Zeitkontrolle_t* zeit = nullptr;
     // The hard limits apply once a best root move exists.
     std::atomic<bool> wurzelzugDa{false};

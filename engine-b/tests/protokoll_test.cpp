@@ -116,7 +116,7 @@ TEST(Handschlag, UcitestWritesTimingLinesInsteadOfBestmove) {
 
 TEST(Handschlag, BatchJobsAreRefusedUntilBuilt) {
     for (std::vector<std::string> argumente : std::vector<std::vector<std::string>>{
-             {"--CreateBitbase", "KQK"}, {"--ExplainBitbase", "KQK.abb"}, {"--Testpos", "steuer.txt"},
+             {"--Testpos", "steuer.txt"},
              {"--book", "x"}, {"--CSVN", "in.epd", "out.txt"}}) {
         EngineProcess b(ENGINE_PATH, argumente);
         auto ende = b.waitExit();

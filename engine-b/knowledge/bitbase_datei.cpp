@@ -1,0 +1,137 @@
+#include "bitbase_datei.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "bitbase_kompression.h"
+
+namespace halveric {
+
+int groessencode(int n) { return n <= 125 ? n : (n - 125) / 3 + 125; }
+
+int lesegroesse(int code) { return code == 0 ? Blockgroesse : code <= 124 ? code : 3 * code - 248; }
+
+bool write_bitbase(const std::string& datei, const std::uint8_t* bits, std::size_t bytes) {
+    const std::size_t bloecke = bytes / Blockgroesse;
+    std::vector<std::uint8_t> index(bloecke * Indexeintrag);
+    std::vector<std::uint8_t> daten;
+    // Payloads already stored, by their bytes, with their file offset.
+    std::unordered_map<std::string, std::uint32_t> gespeichert;
+    const std::size_t indexGroesse = index.size();
+    for (std::size_t k = 0; k < bloecke; ++k) {
+        std::uint8_t block[Blockgroesse];
+        std::memcpy(block, bits + k * Blockgroesse, Blockgroesse);
+        std::uint8_t* e = &index[k * Indexeintrag];
+        bool gleich = true;
+        for (int i = 1; i < Blockgroesse && gleich; ++i) gleich = block[i] == block[0];
+        if (gleich && (block[0] == 0x00 || block[0] == 0xFF)) {
+            e[0] = block[0];
+            e[1] = e[2] = e[3] = 0xFF;
+            e[4] = 0;
+            continue;
+        }
+        const int n = encode_block(block);
+        const int code = n < Blockgroesse ? groessencode(n) : 0;
+        auto [platz, neu] = gespeichert.try_emplace(std::string(reinterpret_cast<const char*>(block), std::size_t(n)),
+                                                    std::uint32_t(indexGroesse + daten.size()));
+        if (neu) daten.insert(daten.end(), block, block + n);
+        const std::uint32_t offset = platz->second;
+        for (int i = 0; i < 4; ++i) e[i] = std::uint8_t(offset >> (8 * i));
+        e[4] = std::uint8_t(code);
+    }
+    daten.insert(daten.end(), 3, 0);
+
+    const std::string vorlaeufig = datei + ".tmp";
+    std::FILE* f = std::fopen(vorlaeufig.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "cannot write %s: %s\n", vorlaeufig.c_str(), std::strerror(errno));
+        return false;
+    }
+    const bool geschrieben = std::fwrite(index.data(), 1, index.size(), f) == index.size() &&
+                             std::fwrite(daten.data(), 1, daten.size(), f) == daten.size();
+    const bool geschlossen = std::fclose(f) == 0;
+    if (!geschrieben || !geschlossen || std::rename(vorlaeufig.c_str(), datei.c_str()) != 0) {
+        std::fprintf(stderr, "cannot write %s: %s\n", datei.c_str(), std::strerror(errno));
+        std::remove(vorlaeufig.c_str());
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// A file descriptor closed on every path.
+struct Dateizugang {
+    int fd;
+    explicit Dateizugang(const std::string& name) : fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~Dateizugang() {
+        if (fd >= 0) ::close(fd);
+    }
+    bool lies(void* ziel, std::size_t n, std::uint64_t offset) const {
+        return ::pread(fd, ziel, n, off_t(offset)) == ssize_t(n);
+    }
+};
+
+}  // namespace
+
+Blocklesung leseBlock(const std::string& datei, std::size_t block, std::size_t bloecke, std::uint8_t* aus,
+                      std::string& grund) {
+    const Dateizugang f(datei);
+    if (f.fd < 0) return Blocklesung::KeineDatei;
+    struct stat info;
+    if (::fstat(f.fd, &info) != 0) return Blocklesung::KeineDatei;
+    const std::uint64_t groesse = std::uint64_t(info.st_size);
+    const std::uint64_t indexGroesse = std::uint64_t(bloecke) * Indexeintrag;
+    if (groesse < indexGroesse + 3) {
+        grund = "file shorter than its index";
+        return Blocklesung::Defekt;
+    }
+    std::uint8_t e[Indexeintrag];
+    if (!f.lies(e, Indexeintrag, std::uint64_t(block) * Indexeintrag)) {
+        grund = "index record unreadable";
+        return Blocklesung::Defekt;
+    }
+    if (istKonstant(e)) {
+        if ((e[0] != 0x00 && e[0] != 0xFF) || e[4] != 0) {
+            grund = "bad constant record";
+            return Blocklesung::Defekt;
+        }
+        std::memset(aus, e[0], Blockgroesse);
+        return Blocklesung::Gelesen;
+    }
+    // Compressed payloads are shorter than 512 bytes; no writer gives a larger code.
+    if (e[4] > groessencode(Blockgroesse - 1)) {
+        grund = "bad size code";
+        return Blocklesung::Defekt;
+    }
+    const std::uint64_t offset = eintragsOffset(e);
+    const int n = lesegroesse(e[4]);
+    if (offset < indexGroesse || offset + std::uint64_t(n) > groesse) {
+        grund = "block offset or size outside the file";
+        return Blocklesung::Defekt;
+    }
+    if (e[4] == 0) {
+        if (f.lies(aus, Blockgroesse, offset)) return Blocklesung::Gelesen;
+        grund = "block unreadable";
+        return Blocklesung::Defekt;
+    }
+    std::uint8_t daten[Blockgroesse];
+    if (!f.lies(daten, std::size_t(n), offset)) {
+        grund = "block unreadable";
+        return Blocklesung::Defekt;
+    }
+    if (!decode_block(daten, std::size_t(n), aus)) {
+        grund = "block does not decode to 512 bytes";
+        return Blocklesung::Defekt;
+    }
+    return Blocklesung::Gelesen;
+}
+
+}  // namespace halveric
