@@ -8,10 +8,12 @@
 
 #include "befehlstext.h"
 #include "board/stellung.h"
+#include "knowledge/bestzugliste.h"
 #include "neuro/zeitkontrolle.h"
 #include "optionen.h"
 #include "search/sucherwahl.h"
 #include "test_ausgaben.h"
+#include "testpos.h"
 #include "uci_ausgabe.h"
 #include "uci_interface.h"
 
@@ -28,7 +30,7 @@ struct Stapelauftrag {
     int argumente;  // exact argument count, 0 = any
 };
 constexpr Stapelauftrag Stapelauftraege[] = {
-    {"--CreateBitbase", 3}, {"--ExplainBitbase", 3}, {"--Testpos", 3}, {"--book", 0}, {"--CSVN", 4},
+    {"--CreateBitbase", 3}, {"--ExplainBitbase", 3}, {"--book", 0},
 };
 
 const Stapelauftrag* stapelauftrag(int argc, char** argv) {
@@ -54,6 +56,8 @@ struct Dialog {
 int halvericHaupt(int argc, char** argv) {
     initialisiereBrett();
 
+    if (argc == 3 && std::strcmp(argv[1], "--Testpos") == 0) return testpos(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "--CSVN") == 0) return bestzugliste(argv[2], argv[3]);
     if (const Stapelauftrag* auftrag = stapelauftrag(argc, argv)) {
         std::fprintf(stderr, "'%s' is not available in this build of Halveric\n", auftrag->schalter);
         return 2;
