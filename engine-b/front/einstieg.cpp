@@ -9,6 +9,7 @@
 #include "befehlstext.h"
 #include "board/stellung.h"
 #include "knowledge/bestzugliste.h"
+#include "knowledge/buchberechnung.h"
 #include "neuro/zeitkontrolle.h"
 #include "optionen.h"
 #include "search/sucherwahl.h"
@@ -30,7 +31,7 @@ struct Stapelauftrag {
     int argumente;  // exact argument count, 0 = any
 };
 constexpr Stapelauftrag Stapelauftraege[] = {
-    {"--CreateBitbase", 3}, {"--ExplainBitbase", 3}, {"--book", 0},
+    {"--CreateBitbase", 3}, {"--ExplainBitbase", 3},
 };
 
 const Stapelauftrag* stapelauftrag(int argc, char** argv) {
@@ -57,6 +58,7 @@ int halvericHaupt(int argc, char** argv) {
     initialisiereBrett();
 
     if (argc == 3 && std::strcmp(argv[1], "--Testpos") == 0) return testpos(argv[2]);
+    if (argc >= 2 && std::strcmp(argv[1], "--book") == 0) return buchberechnung(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--CSVN") == 0) return bestzugliste(argv[2], argv[3]);
     if (const Stapelauftrag* auftrag = stapelauftrag(argc, argv)) {
         std::fprintf(stderr, "'%s' is not available in this build of Halveric\n", auftrag->schalter);

@@ -15,6 +15,7 @@ class Ausgabe_t;
 class Sucher_t;
 struct Zeitkontrolle_t;
 class ZeitnetzTrainer_t;
+struct Lernspeicher_t;
 
 class UciInterface_t : public Eingabe_t {
 public:
@@ -43,6 +44,7 @@ private:
     std::atomic<bool>& beenden_;
     bool debug_ = false;
     bool letzterZugSchlag_ = false;
+    std::unique_ptr<Lernspeicher_t> lernspeicher_;  // made by the first "book" command that needs it
     std::unique_ptr<ZeitnetzTrainer_t> trainer_;  // made by the first "time" command that needs it  // the last move of the "position" command captured
 };
 

@@ -120,8 +120,7 @@ TEST(Handschlag, XboardAndBatchJobsAreRefusedUntilBuilt) {
     EXPECT_NE(*status, 0);
     EXPECT_NE(x.errorOutput().find("xboard"), std::string::npos);
     for (std::vector<std::string> argumente : std::vector<std::vector<std::string>>{
-             {"--CreateBitbase", "KQK"}, {"--ExplainBitbase", "KQK.abb"},
-             {"--book", "x"}}) {
+             {"--CreateBitbase", "KQK"}, {"--ExplainBitbase", "KQK.abb"}}) {
         EngineProcess b(ENGINE_PATH, argumente);
         auto ende = b.waitExit();
         ASSERT_TRUE(ende.has_value()) << argumente[0];

@@ -1,0 +1,159 @@
+#include "lernspeicher.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "dateiablage.h"
+
+namespace halveric {
+
+namespace {
+
+// Fixed-width little-endian fields, whatever the host.
+template <class T>
+void haengeAn(std::string& puffer, T wert) {
+    unsigned char b[sizeof(T)];
+    std::memcpy(b, &wert, sizeof(T));
+    if constexpr (std::endian::native == std::endian::big) std::reverse(b, b + sizeof(T));
+    puffer.append(reinterpret_cast<const char*>(b), sizeof(T));
+}
+
+class Leser {
+public:
+    explicit Leser(const std::string& daten) : daten_(daten) {}
+    template <class T>
+    bool lies(T& wert) {
+        if (daten_.size() - pos_ < sizeof(T)) return false;
+        unsigned char b[sizeof(T)];
+        std::memcpy(b, daten_.data() + pos_, sizeof(T));
+        if constexpr (std::endian::native == std::endian::big) std::reverse(b, b + sizeof(T));
+        std::memcpy(&wert, b, sizeof(T));
+        pos_ += sizeof(T);
+        return true;
+    }
+    std::size_t rest() const { return daten_.size() - pos_; }
+
+private:
+    const std::string& daten_;
+    std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+void Lernspeicher_t::lerne(std::uint64_t schluessel, Zug_t zug, double dx, double dy, double dz) {
+    auto it = saetze.find(schluessel);
+    if (it != saetze.end()) {
+        for (Lernsatz_t& s : it->second) {
+            if (s.zug == zug) {
+                s.x += dx;
+                s.y += dy;
+                s.z += dz;
+                return;
+            }
+        }
+    }
+    if (gesperrt) return;
+    Lernsatz_t neu;
+    neu.x = dx;
+    neu.y = dy;
+    neu.z = dz;
+    neu.zug = zug;
+    saetze[schluessel].push_back(neu);
+}
+
+const Lernsatz_t* Lernspeicher_t::satz(std::uint64_t schluessel, Zug_t zug) const {
+    const auto it = saetze.find(schluessel);
+    if (it == saetze.end()) return nullptr;
+    for (const Lernsatz_t& s : it->second)
+        if (s.zug == zug) return &s;
+    return nullptr;
+}
+
+std::size_t Lernspeicher_t::anzahlSaetze() const {
+    std::size_t n = 0;
+    for (const auto& [k, liste] : saetze) n += liste.size();
+    return n;
+}
+
+bool Lernspeicher_t::schreibe(const std::string& datei) const {
+    std::string p;
+    haengeAn<std::uint8_t>(p, gesperrt ? 1 : 0);
+    haengeAn(p, schwelle);
+    haengeAn(p, mindestbreite);
+    haengeAn(p, std::uint32_t(ausgeschlossen.size()));
+    for (std::uint64_t h : ausgeschlossen) haengeAn(p, h);
+    haengeAn(p, std::uint32_t(anzahlSaetze()));
+    for (const auto& [k, liste] : saetze) {
+        for (const Lernsatz_t& s : liste) {
+            haengeAn(p, k);
+            haengeAn(p, s.x);
+            haengeAn(p, s.y);
+            haengeAn(p, s.z);
+            haengeAn(p, s.wert);
+            haengeAn(p, s.mittel);
+            haengeAn(p, s.streuung);
+            haengeAn(p, s.zug);
+            haengeAn(p, s.besucht);
+            p.append(3, '\0');
+        }
+    }
+    return ersetzeDatei(datei, [&p](std::FILE* f) { return std::fwrite(p.data(), 1, p.size(), f) == p.size(); });
+}
+
+bool Lernspeicher_t::lies(const std::string& datei, std::string& fehler) {
+    std::ifstream ein(datei, std::ios::binary);
+    if (!ein) {
+        fehler = "cannot open " + datei;
+        return false;
+    }
+    const std::string daten((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
+    Leser l(daten);
+    Lernspeicher_t neu;
+    std::uint8_t sperre;
+    std::uint32_t h, n;
+    const auto kaputt = [&](const char* was) {
+        fehler = datei + " is damaged: " + was;
+        return false;
+    };
+    if (!l.lies(sperre) || !l.lies(neu.schwelle) || !l.lies(neu.mindestbreite) || !l.lies(h))
+        return kaputt("the header is cut short");
+    if (sperre > 1 || !std::isfinite(neu.schwelle) || !std::isfinite(neu.mindestbreite))
+        return kaputt("the header holds impossible values");
+    if (l.rest() / 8 < h) return kaputt("fewer excluded games than counted");
+    for (std::uint32_t i = 0; i < h; ++i) {
+        std::uint64_t hash;
+        l.lies(hash);
+        neu.ausgeschlossen.insert(hash);
+    }
+    if (!l.lies(n)) return kaputt("the record count is missing");
+    if (l.rest() != std::uint64_t(n) * 56) return kaputt("its length does not match the record count");
+    for (std::uint32_t i = 0; i < n; ++i) {
+        std::uint64_t k;
+        Lernsatz_t s;
+        std::uint8_t rest[3];
+        l.lies(k);
+        l.lies(s.x);
+        l.lies(s.y);
+        l.lies(s.z);
+        l.lies(s.wert);
+        l.lies(s.mittel);
+        l.lies(s.streuung);
+        l.lies(s.zug);
+        l.lies(s.besucht);
+        for (std::uint8_t& b : rest) l.lies(b);
+        if (!std::isfinite(s.x) || !std::isfinite(s.y) || !std::isfinite(s.z) || s.z < 0 || s.y < 0)
+            return kaputt("a record holds impossible sums");
+        if (s.zug == 0 || s.zug > 0xFFFF || zugArt(Zug_t(s.zug)) == 0) return kaputt("a record holds no move");
+        if (neu.satz(k, Zug_t(s.zug))) return kaputt("a move is recorded twice");
+        neu.saetze[k].push_back(s);
+    }
+    neu.gesperrt = sperre != 0;
+    *this = std::move(neu);
+    return true;
+}
+
+}  // namespace halveric
