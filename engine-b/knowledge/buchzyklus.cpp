@@ -27,7 +27,7 @@ void Buchbaum_t::sichereZurueck() {
         else
             n.flags = std::uint8_t(n.flags & ~WertBekannt);
     }
-    wertZurueck(anfangsSchluessel());
+    if (knoten.count(anfangsSchluessel())) wertZurueck(anfangsSchluessel());
     for (auto& [k, n] : knoten) {
         std::vector<Buchzug_t>& z = n.zuege;
         const auto wertVon = [this](const Buchzug_t& b) {
@@ -86,7 +86,7 @@ double Buchbaum_t::naechsteFehlerbreite() {
 }
 
 void Buchbaum_t::berechneGewichte(double breite) {
-    gewichte(anfangsSchluessel(), breite);
+    if (knoten.count(anfangsSchluessel())) gewichte(anfangsSchluessel(), breite);
     loescheFlags(Besucht);
 }
 
@@ -152,8 +152,10 @@ void Buchbaum_t::berechneWahrscheinlichkeiten() {
         for (const Buchzug_t& z : n.zuege)
             if (knoten.count(z.kind)) verteile(z.kind, d + 1, n.wahrscheinlichkeit * z.gewicht);
     };
-    a.at(start).eltern = 1;
-    verteile(start, 0, 100);
+    if (a.count(start)) {
+        a.at(start).eltern = 1;
+        verteile(start, 0, 100);
+    }
     // Nodes on cycles never lose their last parent: the shallowest are
     // finished by force, level by level.
     for (;;) {

@@ -24,15 +24,16 @@ bool legal(const Stellung_t& st, Zug_t z) {
 void Eroeffnungsbuch_t::lade(const std::string& datei) {
     std::error_code fehler;
     const auto zeit = std::filesystem::last_write_time(datei, fehler);
-    const std::int64_t stand = fehler ? -1 : std::int64_t(zeit.time_since_epoch().count());
-    const std::int64_t groesse = fehler ? -1 : std::int64_t(std::filesystem::file_size(datei, fehler));
+    const bool da = !fehler;
+    const std::int64_t stand = da ? std::int64_t(zeit.time_since_epoch().count()) : 0;
+    const std::int64_t groesse = da ? std::int64_t(std::filesystem::file_size(datei, fehler)) : -1;
     if (datei == datei_ && stand == stand_ && groesse == groesse_) return;
     datei_ = datei;
     stand_ = stand;
     groesse_ = groesse;
     std::string warum;
     // A missing book is the normal case of playing without one.
-    if (!buch_.lade(datei, warum) && stand >= 0)
+    if (!buch_.lade(datei, warum) && da)
         std::fprintf(stderr, "info string book file %s not used: %s\n", datei.c_str(), warum.c_str());
 }
 

@@ -22,8 +22,8 @@ private:
     void lade(const std::string& datei);
 
     std::string datei_;
-    std::int64_t stand_ = -1;  // the file's modification time and size when it was loaded
-    std::int64_t groesse_ = -1;
+    std::int64_t stand_ = 0;  // the file's modification time and size (-1: missing) when it was loaded
+    std::int64_t groesse_ = -2;
     Textbuch_t buch_;
 };
 

@@ -13,6 +13,9 @@ namespace halveric {
 
 namespace {
 
+// A record is stored as its 48 bytes in memory: 44 bytes of fields, then padding.
+constexpr std::size_t Fuellbytes = 48 - 3 * 8 - 3 * 4 - 4 - 1;
+
 // Fixed-width little-endian fields, whatever the host.
 template <class T>
 void haengeAn(std::string& puffer, T wert) {
@@ -98,7 +101,7 @@ bool Lernspeicher_t::schreibe(const std::string& datei) const {
             haengeAn(p, s.streuung);
             haengeAn(p, s.zug);
             haengeAn(p, s.besucht);
-            p.append(3, '\0');
+            p.append(Fuellbytes, '\0');
         }
     }
     return ersetzeDatei(datei, [&p](std::FILE* f) { return std::fwrite(p.data(), 1, p.size(), f) == p.size(); });
@@ -134,7 +137,7 @@ bool Lernspeicher_t::lies(const std::string& datei, std::string& fehler) {
     for (std::uint32_t i = 0; i < n; ++i) {
         std::uint64_t k;
         Lernsatz_t s;
-        std::uint8_t rest[3];
+        std::uint8_t rest[Fuellbytes];
         l.lies(k);
         l.lies(s.x);
         l.lies(s.y);

@@ -20,7 +20,7 @@ struct Lernsatz_t {
     float wert = 0, mittel = 0, streuung = 0;  // derived by the export
     std::uint32_t zug = 0;                    // normalised
     std::uint8_t besucht = 0;
-    std::uint8_t rest[3] = {};
+    std::uint8_t rest[7] = {};  // 3 bytes and the record's alignment
 };
 static_assert(sizeof(Lernsatz_t) == 48);
 

@@ -104,7 +104,7 @@ Lernbericht_t lerneAusPartien(Lernspeicher_t& speicher, const std::string& datei
             if (u <= 0) continue;
         }
         const double d = weiss - schwarz;
-        if (r * d < -400) continue;  // the winner was rated more than 400 above the loser
+        if (r * d > 400) continue;  // the winner was rated more than 400 above the loser
         const double e = 2 / (std::pow(10.0, -d / 400) + 1) - 1;
         const double a = r - e, w = wert / 1000 * u;
 

@@ -66,11 +66,7 @@ bool Textbuch_t::lade(const std::string& datei, std::string& fehler) {
     }
     std::stringstream inhalt;
     inhalt << ein.rdbuf();
-    if (!leseText(inhalt.str(), fehler)) {
-        fehler = datei + ": " + fehler;
-        return false;
-    }
-    return true;
+    return leseText(inhalt.str(), fehler);
 }
 
 bool Textbuch_t::leseText(const std::string& text, std::string& fehler) {
