@@ -16,10 +16,8 @@
 #include "knowledge/arbeitsring.h"
 #include "knowledge/dateiablage.h"
 #include "knowledge/pgn_leser.h"
-#include "neuro/zeitkontrolle.h"
-#include "optionen.h"
+#include "knowledge/stapelsuche.h"
 #include "search/suche.h"
-#include "test_ausgaben.h"
 #include "testpos_wahl.h"
 
 namespace halveric {
@@ -60,10 +58,8 @@ bool leseSteuerung(const std::string& datei, Steuerung_t& s) {
 }
 
 bool schreibeSteuerung(const std::string& datei, const Steuerung_t& s) {
-    return ersetzeDatei(datei, [&s](std::FILE* f) {
-        return std::fprintf(f, "%s\n%ld\n%s\n%ju\n", s.positionen.c_str(), s.spiele, s.pgn.c_str(),
-                            std::uintmax_t(s.laenge.value_or(0))) > 0;
-    });
+    return ersetzeDatei(datei, s.positionen + "\n" + std::to_string(s.spiele) + "\n" + s.pgn + "\n" +
+                                   std::to_string(s.laenge.value_or(0)) + "\n");
 }
 
 // A line of the positions file is "value score result FEN"; a bare FEN is taken too.
@@ -116,19 +112,12 @@ struct Posten_t {
 
 // The search of one position, deterministic: the node count is its clock.
 int suchwert(const Stellung_t& st, std::int64_t restzeit) {
-    Optionen_t optionen(Optionstabelle);
-    optionen.setze(OptHash, 10, "10");
-    optionen.setze(OptOwnBook, 0, "false");
-    TestAusgabe_t ausgabe;
-    Zeitkontrolle_t zeit;
     GoParameter_t go;
     go.restzeit = restzeit;
     go.zuegeBisKontrolle = 4;
     go.knotenUhr = true;
-    zeit.zuteilen(go);
     Suche_t suche;
-    suche.go(nullptr, nullptr, SucheImAufrufer, st, &optionen, &zeit, &ausgabe);
-    return std::clamp(ausgabe.wert(), -WertGrenze, WertGrenze);
+    return std::clamp(sucheImAufrufer(suche, st, go, 10).wert, -WertGrenze, WertGrenze);
 }
 
 // Lines are written in the order the positions were chosen, whatever order

@@ -8,10 +8,8 @@
 #include "board/spielende.h"
 #include "board/zugtext.h"
 #include "dateiablage.h"
-#include "front/optionen.h"
-#include "front/test_ausgaben.h"
-#include "neuro/zeitkontrolle.h"
 #include "search/suche.h"
+#include "stapelsuche.h"
 
 namespace halveric {
 
@@ -59,18 +57,10 @@ std::string bestzugVon(const std::string& position) {
     ZugEintrag_t wurzel[MaxZuege];
     const ZugEintrag_t* ende = wurzelzuege(info, st, "", true, wurzel);
 
-    Optionen_t optionen(Optionstabelle);
-    optionen.setze(OptHash, 4, "4");
-    optionen.setze(OptOwnBook, 0, "false");
-    TestAusgabe_t ausgabe;
-    Zeitkontrolle_t zeit;
     GoParameter_t go;
     go.zugzeit = 1000;
-    zeit.zuteilen(go);
     Suche_t suche;
-    suche.go(wurzel, ende, SucheImAufrufer, st, &optionen, &zeit, &ausgabe);
-
-    const Zug_t bester = ausgabe.besterZug();
+    const Zug_t bester = sucheImAufrufer(suche, st, go, 4, wurzel, ende).zug;
     for (const ZugEintrag_t* z = wurzel; z != ende; ++z)
         if (bester && zugAusEintrag(*z) == bester) return zugText(st, bester);
     return "(not found)";

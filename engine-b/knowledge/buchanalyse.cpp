@@ -107,7 +107,7 @@ bool schreibeAustritte(const Textbuch_t& buch, const std::string& datei) {
     w.verteile(anfang(), 1);
     std::string text;
     w.austritte(anfang(), text);
-    return ersetzeDatei(datei, [&text](std::FILE* f) { return std::fwrite(text.data(), 1, text.size(), f) == text.size(); });
+    return ersetzeDatei(datei, text);
 }
 
 }  // namespace halveric

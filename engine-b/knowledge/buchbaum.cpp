@@ -1,15 +1,11 @@
 #include "buchbaum.h"
 
-#include <algorithm>
-#include <bit>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "board/angriffe.h"
 #include "board/spielende.h"
 #include "board/zugtext.h"
+#include "binaerfeld.h"
 #include "dateiablage.h"
 
 namespace halveric {
@@ -18,27 +14,7 @@ namespace {
 
 // More moves than any position has: a count beyond it is a damaged file.
 constexpr std::uint32_t HoechsteZugzahl = 256;
-constexpr std::size_t Knotenkopf = 8 + 4 + 4 + 4 + 4;
 constexpr std::size_t Zuglaenge = 24;
-
-template <class T>
-void haengeAn(std::string& p, T wert) {
-    unsigned char b[sizeof(T)];
-    std::memcpy(b, &wert, sizeof(T));
-    if constexpr (std::endian::native == std::endian::big) std::reverse(b, b + sizeof(T));
-    p.append(reinterpret_cast<const char*>(b), sizeof(T));
-}
-
-template <class T>
-T liesAus(const std::string& d, std::size_t& pos) {
-    unsigned char b[sizeof(T)];
-    std::memcpy(b, d.data() + pos, sizeof(T));
-    if constexpr (std::endian::native == std::endian::big) std::reverse(b, b + sizeof(T));
-    T wert;
-    std::memcpy(&wert, b, sizeof(T));
-    pos += sizeof(T);
-    return wert;
-}
 
 void melde(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
@@ -70,40 +46,37 @@ Buchbaum_t::Buchbaum_t() {
 }
 
 Buchbaum_t::Laden Buchbaum_t::lade(const std::string& datei, std::string& fehler) {
-    std::ifstream ein(datei, std::ios::binary);
-    if (!ein) return Laden::Fehlt;
-    const std::string d((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
+    std::string d;
+    if (!liesDatei(datei, d)) return Laden::Fehlt;
     const auto kaputt = [&](const std::string& was) {
         fehler = datei + " is damaged (" + was + "); it is neither used nor overwritten";
         return Laden::Beschaedigt;
     };
-    if (d.size() < 8) return kaputt("the header is cut short");
-    std::size_t pos = 0;
-    const std::uint32_t z = liesAus<std::uint32_t>(d, pos);
-    const std::uint32_t n = liesAus<std::uint32_t>(d, pos);
+    Binaerleser_t l(d);
+    std::uint32_t z, n;
+    if (!l.lies(z) || !l.lies(n)) return kaputt("the header is cut short");
     std::map<std::uint64_t, Buchknoten_t> gelesen;
     for (std::uint32_t i = 0; i < n; ++i) {
-        if (d.size() - pos < Knotenkopf) return kaputt("node " + std::to_string(i) + " of " + std::to_string(n) + " is cut short");
-        const std::uint64_t k = liesAus<std::uint64_t>(d, pos);
+        const std::string welcher = "node " + std::to_string(i) + " of " + std::to_string(n);
+        std::uint64_t k;
+        std::uint32_t flags, m;
         Buchknoten_t neu;
-        neu.wert = liesAus<std::int32_t>(d, pos);
-        neu.legaleZuege = liesAus<std::int32_t>(d, pos);
-        const std::uint32_t flags = liesAus<std::uint32_t>(d, pos);
-        const std::uint32_t m = liesAus<std::uint32_t>(d, pos);
-        if (flags > 0xFF || m > HoechsteZugzahl) return kaputt("node " + std::to_string(i) + " holds impossible counts");
-        if (d.size() - pos < std::size_t(m) * Zuglaenge) return kaputt("the moves of node " + std::to_string(i) + " are cut short");
+        if (!l.lies(k) || !l.lies(neu.wert) || !l.lies(neu.legaleZuege) || !l.lies(flags) || !l.lies(m))
+            return kaputt(welcher + " is cut short");
+        if (flags > 0xFF || m > HoechsteZugzahl) return kaputt(welcher + " holds impossible counts");
+        if (l.rest() / Zuglaenge < m) return kaputt("the moves of " + welcher + " are cut short");
         neu.flags = std::uint8_t(flags);
-        for (std::uint32_t j = 0; j < m; ++j) {
-            Buchzug_t bz;
-            bz.kind = liesAus<std::uint64_t>(d, pos);
-            bz.gewicht = liesAus<double>(d, pos);
-            bz.zug = liesAus<std::uint32_t>(d, pos);
-            liesAus<std::uint32_t>(d, pos);
-            neu.zuege.push_back(bz);
+        neu.zuege.resize(m);
+        for (Buchzug_t& bz : neu.zuege) {
+            std::uint32_t null;
+            l.lies(bz.kind);
+            l.lies(bz.gewicht);
+            l.lies(bz.zug);
+            l.lies(null);
         }
         if (!gelesen.emplace(k, std::move(neu)).second) return kaputt("a position is stored twice");
     }
-    if (pos != d.size()) return kaputt("bytes follow the last node");
+    if (l.rest() != 0) return kaputt("bytes follow the last node");
     knoten = std::move(gelesen);
     zaehler = z;
     return Laden::Gelesen;
@@ -126,7 +99,7 @@ bool Buchbaum_t::speichere(const std::string& datei) const {
             haengeAn(p, std::uint32_t(0));
         }
     }
-    return ersetzeDatei(datei, [&p](std::FILE* f) { return std::fwrite(p.data(), 1, p.size(), f) == p.size(); });
+    return ersetzeDatei(datei, p);
 }
 
 void Buchbaum_t::loescheFlags(std::uint8_t f) {

@@ -78,7 +78,7 @@ bool Buchbaum_t::exportiere(const std::string& datei, double fenster) {
     exportiereKnoten(anfang(), 0, fenster, text);
     loescheFlags(Besucht);
     text += " * -1\n";
-    return ersetzeDatei(datei, [&text](std::FILE* f) { return std::fwrite(text.data(), 1, text.size(), f) == text.size(); });
+    return ersetzeDatei(datei, text);
 }
 
 void Buchbaum_t::exportiereKnoten(const Stellung_t& st, int tiefe, double fenster, std::string& text) {

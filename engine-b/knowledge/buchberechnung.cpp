@@ -15,10 +15,8 @@
 #include "board/zuggenerator.h"
 #include "board/zugtext.h"
 #include "buchbaum.h"
-#include "front/optionen.h"
-#include "front/test_ausgaben.h"
-#include "neuro/zeitkontrolle.h"
 #include "search/suche.h"
+#include "stapelsuche.h"
 #include "search/transpositionstabelle.h"
 
 namespace halveric {
@@ -62,20 +60,14 @@ void sucheAuftrag(Buchauftrag_t& a, Buchbaum_t& baum, std::mutex& sperre, const 
     }
     if (zuege.empty()) return;
     std::vector<ZugEintrag_t> wurzel(zuege.begin(), zuege.end());
-    Optionen_t optionen(Optionstabelle);
-    optionen.setoption(("setoption name Hash value " + std::to_string(r.hashMiB)).c_str());  // clamped to its range
-    optionen.setze(OptOwnBook, 0, "false");
-    TestAusgabe_t ausgabe;
-    Zeitkontrolle_t zeit;
     GoParameter_t go;
     go.restzeit = r.restzeit;
     go.zuegeBisKontrolle = 10;
     go.knotenUhr = true;
-    zeit.zuteilen(go);
     if (!suche) suche = std::make_unique<Suche_t>();
-    suche->go(wurzel.data(), wurzel.data() + wurzel.size(), SucheImAufrufer, st, &optionen, &zeit, &ausgabe);
-    a.wert = ausgabe.wert();
-    a.besterZug = ausgabe.besterZug();
+    const Stapelergebnis_t e = sucheImAufrufer(*suche, st, go, r.hashMiB, wurzel.data(), wurzel.data() + wurzel.size());
+    a.wert = e.wert;
+    a.besterZug = e.zug;
 }
 
 int rechne(Buchbaum_t& baum, const Buchrahmen_t& r) {

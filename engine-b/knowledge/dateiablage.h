@@ -3,17 +3,18 @@
 // it; a file that grows gets whole lines, each piece in one write.
 #pragma once
 
-#include <cstdio>
-#include <functional>
 #include <string>
 #include <string_view>
 
 namespace halveric {
 
-// Writes the file through `schreibe` into "<pfad>.neu", flushes it to disk and
-// renames it to `pfad`. On any failure the old file stays as it was and the
-// new one is removed; returns false.
-bool ersetzeDatei(const std::string& pfad, const std::function<bool(std::FILE*)>& schreibe);
+// Writes `inhalt` into "<pfad>.neu", flushes it to disk and renames it to
+// `pfad`. On any failure the old file stays as it was and the new one is
+// removed; returns false.
+bool ersetzeDatei(const std::string& pfad, std::string_view inhalt);
+
+// The whole file; false when it cannot be opened.
+bool liesDatei(const std::string& pfad, std::string& inhalt);
 
 // A file opened for appending (or emptied first); each piece of text is given
 // to the system in one write, so only whole pieces ever reach the file.

@@ -145,7 +145,7 @@ bool exportiereTextbuch(Lernspeicher_t& speicher, const std::string& datei, doub
     std::string text;
     Schreiber(speicher, text).liste(start, std::max(breite, 1e-6), 0);
     text += " * -1\n";
-    return ersetzeDatei(datei, [&text](std::FILE* f) { return std::fwrite(text.data(), 1, text.size(), f) == text.size(); });
+    return ersetzeDatei(datei, text);
 }
 
 }  // namespace halveric

@@ -1,12 +1,8 @@
 #include "lernspeicher.h"
 
-#include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "binaerfeld.h"
 #include "dateiablage.h"
 
 namespace halveric {
@@ -15,35 +11,6 @@ namespace {
 
 // A record is stored as its 48 bytes in memory: 44 bytes of fields, then padding.
 constexpr std::size_t Fuellbytes = 48 - 3 * 8 - 3 * 4 - 4 - 1;
-
-// Fixed-width little-endian fields, whatever the host.
-template <class T>
-void haengeAn(std::string& puffer, T wert) {
-    unsigned char b[sizeof(T)];
-    std::memcpy(b, &wert, sizeof(T));
-    if constexpr (std::endian::native == std::endian::big) std::reverse(b, b + sizeof(T));
-    puffer.append(reinterpret_cast<const char*>(b), sizeof(T));
-}
-
-class Leser {
-public:
-    explicit Leser(const std::string& daten) : daten_(daten) {}
-    template <class T>
-    bool lies(T& wert) {
-        if (daten_.size() - pos_ < sizeof(T)) return false;
-        unsigned char b[sizeof(T)];
-        std::memcpy(b, daten_.data() + pos_, sizeof(T));
-        if constexpr (std::endian::native == std::endian::big) std::reverse(b, b + sizeof(T));
-        std::memcpy(&wert, b, sizeof(T));
-        pos_ += sizeof(T);
-        return true;
-    }
-    std::size_t rest() const { return daten_.size() - pos_; }
-
-private:
-    const std::string& daten_;
-    std::size_t pos_ = 0;
-};
 
 }  // namespace
 
@@ -104,17 +71,16 @@ bool Lernspeicher_t::schreibe(const std::string& datei) const {
             p.append(Fuellbytes, '\0');
         }
     }
-    return ersetzeDatei(datei, [&p](std::FILE* f) { return std::fwrite(p.data(), 1, p.size(), f) == p.size(); });
+    return ersetzeDatei(datei, p);
 }
 
 bool Lernspeicher_t::lies(const std::string& datei, std::string& fehler) {
-    std::ifstream ein(datei, std::ios::binary);
-    if (!ein) {
+    std::string daten;
+    if (!liesDatei(datei, daten)) {
         fehler = "cannot open " + datei;
         return false;
     }
-    const std::string daten((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
-    Leser l(daten);
+    Binaerleser_t l(daten);
     Lernspeicher_t neu;
     std::uint8_t sperre;
     std::uint32_t h, n;

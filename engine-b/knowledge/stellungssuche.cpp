@@ -8,10 +8,8 @@
 #include "board/spielende.h"
 #include "board/zugtext.h"
 #include "dateiablage.h"
-#include "front/optionen.h"
-#include "front/test_ausgaben.h"
-#include "neuro/zeitkontrolle.h"
 #include "search/suche.h"
+#include "stapelsuche.h"
 
 namespace halveric {
 
@@ -40,9 +38,6 @@ bool sucheStellungen(const std::string& eingabe, const std::string& ausgabe, lon
         std::fclose(ein);
         return false;
     }
-    Optionen_t optionen(Optionstabelle);
-    optionen.setze(OptHash, hashMiB, std::to_string(hashMiB));
-    optionen.setze(OptOwnBook, 0, "false");
     Suche_t suche;
     char zeile[512];
     long gesucht = 0;
@@ -56,16 +51,13 @@ bool sucheStellungen(const std::string& eingabe, const std::string& ausgabe, lon
         Stellung_t st;
         if (!leseFenMitZaehlern(st, fen.c_str()) || st.historieAnzahl > 100 || entschieden(st)) continue;
 
-        TestAusgabe_t bericht;
-        Zeitkontrolle_t zeit;
         GoParameter_t go;
         go.knoten = 5 * std::int64_t(knoten);
-        zeit.zuteilen(go);
-        suche.go(nullptr, nullptr, SucheImAufrufer, st, &optionen, &zeit, &bericht);
-        if (!bericht.besterZug()) continue;
+        const Stapelergebnis_t e = sucheImAufrufer(suche, st, go, hashMiB);
+        if (!e.zug) continue;
         // " addpos " takes the score from White's view.
-        const int score = st.amZug == Weiss ? bericht.wert() : -bericht.wert();
-        aus.schreibe(zugText(st, bericht.besterZug()) + " " + std::to_string(score) + " " + fen + "\n");
+        const int score = st.amZug == Weiss ? e.wert : -e.wert;
+        aus.schreibe(zugText(st, e.zug) + " " + std::to_string(score) + " " + fen + "\n");
         if (++gesucht % 10 == 0) std::fprintf(stderr, "book makepos: %ld positions searched\n", gesucht);
     }
     std::fclose(ein);

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "board/angriffe.h"
 #include "board/spielende.h"
 #include "board/zugtext.h"
+#include "dateiablage.h"
 #include "normierung.h"
 
 namespace halveric {
@@ -59,14 +58,12 @@ bool leseGewicht(const std::string& token, std::int32_t& gewicht) {
 
 bool Textbuch_t::lade(const std::string& datei, std::string& fehler) {
     eintraege_.clear();
-    std::ifstream ein(datei, std::ios::binary);
-    if (!ein) {
+    std::string inhalt;
+    if (!liesDatei(datei, inhalt)) {
         fehler = "cannot open " + datei;
         return false;
     }
-    std::stringstream inhalt;
-    inhalt << ein.rdbuf();
-    return leseText(inhalt.str(), fehler);
+    return leseText(inhalt, fehler);
 }
 
 bool Textbuch_t::leseText(const std::string& text, std::string& fehler) {

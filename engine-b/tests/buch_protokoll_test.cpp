@@ -21,20 +21,6 @@ using protocol::EngineProcess;
 
 namespace {
 
-std::string lies(const std::string& pfad) {
-    std::ifstream ein(pfad, std::ios::binary);
-    std::stringstream s;
-    s << ein.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> zeilen(const std::string& text) {
-    std::vector<std::string> z;
-    std::istringstream ein(text);
-    for (std::string zeile; std::getline(ein, zeile);) z.push_back(zeile);
-    return z;
-}
-
 const char* const SpielE4 =
     "[White \"a\"][Black \"b\"][Result \"1-0\"]\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 6. Re1 b5 "
     "7. Bb3 d6 8. c3 O-O 9. h3 Nb8 10. d4 Nbd7 11. c4 c6 12. cxb5 axb5 13. Nc3 Bb7 14. Bg5 b4 15. Nb1 h6 "
@@ -77,7 +63,7 @@ struct Sitzung {
 // export: one per line at the line's start.
 std::set<std::string> wurzelzuege(const std::string& buch, bool mitGewicht) {
     std::set<std::string> z;
-    for (const std::string& zeile : zeilen(buch)) {
+    for (const std::string& zeile : zeilenVon(buch)) {
         std::istringstream ein(zeile);
         std::string zug;
         int gewicht;
@@ -107,9 +93,9 @@ TEST(BuchBefehle, StoreSurvivesARestartAndResultsDecideTheBook) {
                    "book writemem danach.bin"});
     }
     // The c4 game made no record; only its hash joined the games not to learn again.
-    EXPECT_EQ(lies(o.datei("zwei.bin")).size(), lies(o.datei("speicher.bin")).size() + 8);
+    EXPECT_EQ(liesDatei(o.datei("zwei.bin")).size(), liesDatei(o.datei("speicher.bin")).size() + 8);
     EXPECT_FALSE(std::filesystem::exists(o.datei("danach.bin"))) << "the export discards the store";
-    const std::string buch = lies(o.datei("buch.opn"));
+    const std::string buch = liesDatei(o.datei("buch.opn"));
     // 1.e4 won and 1.d4 lost: e2e4 gets 99, d2d4 0.
     EXPECT_EQ(wurzelzuege(buch, false), (std::set<std::string>{"e2e4", "d2d4"})) << buch;
     EXPECT_EQ(wurzelzuege(buch, true), std::set<std::string>{"e2e4"}) << buch;
@@ -144,14 +130,14 @@ TEST(BuchBefehle, ExitPositionsAreSearchedAndLearned) {
         std::snprintf(erwartet, sizeof erwartet, "info book entropy %10.2f", h);
         EXPECT_EQ(gesehen[0], std::string(erwartet));
     }
-    const std::vector<std::string> exits = zeilen(lies(o.datei("exits.txt")));
+    const std::vector<std::string> exits = zeilenVon(liesDatei(o.datei("exits.txt")));
     ASSERT_EQ(exits.size(), 1u) << "only after 1.e4 do all moves leave the book";
     EXPECT_EQ(exits[0].substr(0, exits[0].find(' ')), "0.3333333333");
-    const std::vector<std::string> ergebnisse = zeilen(lies(o.datei("ergebnisse.txt")));
+    const std::vector<std::string> ergebnisse = zeilenVon(liesDatei(o.datei("ergebnisse.txt")));
     ASSERT_EQ(ergebnisse.size(), 1u);
     EXPECT_EQ(ergebnisse[0].substr(ergebnisse[0].rfind("rnbqkbnr/pppppppp")), exits[0].substr(exits[0].find(' ') + 1));
     // One record, 8 + 48 bytes after the 25 bytes of header.
-    EXPECT_EQ(lies(o.datei("speicher.bin")).size(), 25u + 56);
+    EXPECT_EQ(liesDatei(o.datei("speicher.bin")).size(), 25u + 56);
     EXPECT_FALSE(std::filesystem::exists(o.datei("x.txt")));
 }
 
@@ -186,7 +172,7 @@ struct Rechnung {
         argumente.insert(argumente.begin(), {"3000", "2", "--book"});
         return std::make_unique<EngineProcess>(BUCH_LAUF, argumente, ordner.pfad.string());
     }
-    std::string baum() const { return lies(ordner.datei("Buchberechnung.bin")); }
+    std::string baum() const { return liesDatei(ordner.datei("Buchberechnung.bin")); }
 };
 
 }  // namespace
@@ -219,7 +205,7 @@ TEST(Buchberechnung, CyclesKilledAndResumedThenPlayedFrom) {
     ::kill(p->pid(), SIGKILL);
     p->waitExit(30s);
     std::string meldungen;
-    for (const std::string& z : zeilen(p->errorOutput()))
+    for (const std::string& z : zeilenVon(p->errorOutput()))
         if (z.rfind("--book: ", 0) != 0) meldungen += z + "\n";
     EXPECT_EQ(meldungen, "") << "no consistency message";
     EXPECT_NE(r.baum(), vorher);
@@ -233,7 +219,7 @@ TEST(Buchberechnung, CyclesKilledAndResumedThenPlayedFrom) {
 
     auto export_ = r.starte({"write", "berechnet.opn", "50"});
     ASSERT_EQ(export_->waitExit(60s), 0);
-    const std::string buch = lies(r.ordner.datei("berechnet.opn"));
+    const std::string buch = liesDatei(r.ordner.datei("berechnet.opn"));
     const std::set<std::string> wurzel = wurzelzuege(buch, true);
     ASSERT_FALSE(wurzel.empty()) << buch;
 
@@ -278,5 +264,5 @@ TEST(Buchberechnung, GamesFromPgnGoToTheTemporaryFile) {
     ASSERT_EQ(p->waitExit(60s), 0) << p->errorOutput();
     EXPECT_FALSE(std::filesystem::exists(r.ordner.datei("Buchberechnung.bin")));
     // The initial position and two moves of each game: 5 nodes, 4 moves.
-    EXPECT_EQ(lies(r.ordner.datei("Buchberechnung.tmp.bin")).size(), 8u + 5 * 24 + 4 * 24);
+    EXPECT_EQ(liesDatei(r.ordner.datei("Buchberechnung.tmp.bin")).size(), 8u + 5 * 24 + 4 * 24);
 }

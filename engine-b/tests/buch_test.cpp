@@ -33,13 +33,6 @@ Stellung_t nach(const std::vector<std::string>& zuege) {
     return st;
 }
 
-std::string lies(const std::string& pfad) {
-    std::ifstream ein(pfad, std::ios::binary);
-    std::stringstream s;
-    s << ein.rdbuf();
-    return s.str();
-}
-
 class BuchTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { initialisiereBrett(); }
@@ -146,9 +139,9 @@ TEST_F(BuchTest, EntropyAndExitPositions) {
     ASSERT_TRUE(tief.leseText("e2e4 3 e7e5 1 * c7c5 1 * * d2d4 1 * g1f3 0 * *", fehler));
     const std::string aus = ordner_.datei("exits.txt");
     ASSERT_TRUE(schreibeAustritte(tief, aus));
-    EXPECT_EQ(lies(aus), "0.75 " + schreibeFen(nach({"e2e4"})) + "\n");
+    EXPECT_EQ(liesDatei(aus), "0.75 " + schreibeFen(nach({"e2e4"})) + "\n");
     ASSERT_TRUE(schreibeAustritte(flach, aus));
-    EXPECT_EQ(lies(aus), "1 " + schreibeFen(nach({})) + "\n");
+    EXPECT_EQ(liesDatei(aus), "1 " + schreibeFen(nach({})) + "\n");
 }
 
 TEST_F(BuchTest, StoreLockAndFileRoundTrip) {
@@ -169,7 +162,7 @@ TEST_F(BuchTest, StoreLockAndFileRoundTrip) {
 
     const std::string pfad = ordner_.datei("speicher.bin");
     ASSERT_TRUE(sp.schreibe(pfad));
-    const std::string bytes = lies(pfad);
+    const std::string bytes = liesDatei(pfad);
     EXPECT_EQ(bytes.size(), 1u + 8 + 8 + 4 + 2 * 8 + 4 + (8 + 48));
     Lernspeicher_t gelesen;
     std::string fehler;
@@ -306,7 +299,7 @@ TEST_F(BuchTest, ExportWeightsAndLayout) {
     const std::string aus = ordner_.datei("aus.opn");
     ASSERT_TRUE(exportiereTextbuch(sp, aus, 25));
     // e7e5 (z 3) is not above the threshold, so it leaves e2e4's sums as they were.
-    EXPECT_EQ(lies(aus),
+    EXPECT_EQ(liesDatei(aus),
               "  e2e4 99   e7e5 99  * *\n"
               "  d2d4 49  *\n"
               "  c2c4  0  * * -1\n");

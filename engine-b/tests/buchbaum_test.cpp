@@ -24,13 +24,6 @@ Stellung_t ausFen(const char* fen) {
     return st;
 }
 
-std::string lies(const std::string& pfad) {
-    std::ifstream ein(pfad, std::ios::binary);
-    std::stringstream s;
-    s << ein.rdbuf();
-    return s.str();
-}
-
 class Buchbaum : public testing::Test {
 protected:
     static void SetUpTestSuite() { initialisiereBrett(); }
@@ -198,7 +191,7 @@ TEST_F(Buchbaum, ExportWeighsMovesByTheirLossAgainstTheBest) {
     const std::string aus = ordner_.datei("baum.opn");
     ASSERT_TRUE(b.exportiere(aus, 50));
     EXPECT_EQ(b.knoten.at(Buchbaum_t::anfangsSchluessel()).wert, 100);
-    EXPECT_EQ(lies(aus), "  e2e4 99  *\n  d2d4 49  *\n  c2c4  0  * * -1\n");
+    EXPECT_EQ(liesDatei(aus), "  e2e4 99  *\n  d2d4 49  *\n  c2c4  0  * * -1\n");
     EXPECT_FALSE(b.exportiere(ordner_.datei("fehlt/baum.opn"), 50));
 
     // Black's moves are written as played.
@@ -208,7 +201,7 @@ TEST_F(Buchbaum, ExportWeighsMovesByTheirLossAgainstTheBest) {
     s.knoten.at(berechneSchluessel(nachE4)).flags = 0;
     blatt(s, nachE4, "c2c4", 10);
     ASSERT_TRUE(s.exportiere(aus, 50));
-    EXPECT_EQ(lies(aus), "  e2e4 99   c7c5 99  * * * -1\n");
+    EXPECT_EQ(liesDatei(aus), "  e2e4 99   c7c5 99  * * * -1\n");
 }
 
 TEST_F(Buchbaum, FileRoundTripAndDamagedFilesAreRefused) {
@@ -217,7 +210,7 @@ TEST_F(Buchbaum, FileRoundTripAndDamagedFilesAreRefused) {
     b.zaehler = 4321;
     const std::string pfad = ordner_.datei("Buchberechnung.bin");
     ASSERT_TRUE(b.speichere(pfad));
-    const std::string bytes = lies(pfad);
+    const std::string bytes = liesDatei(pfad);
     EXPECT_EQ(bytes.size(), 8u + 2 * 24 + 24);
     Buchbaum_t c;
     std::string fehler;

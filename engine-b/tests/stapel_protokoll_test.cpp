@@ -18,24 +18,6 @@
 using namespace std::chrono_literals;
 using protocol::EngineProcess;
 
-namespace {
-
-std::string lies(const std::string& pfad) {
-    std::ifstream ein(pfad, std::ios::binary);
-    std::stringstream s;
-    s << ein.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> zeilen(const std::string& text) {
-    std::vector<std::string> z;
-    std::istringstream ein(text);
-    for (std::string zeile; std::getline(ein, zeile);) z.push_back(zeile);
-    return z;
-}
-
-}  // namespace
-
 // Wrong argument counts are no job: each argument is reported and the engine
 // waits for its first command as usual.
 TEST(Stapelauftraege, WrongArgumentCountsStartTheDialogue) {
@@ -74,7 +56,7 @@ TEST(Bestzugliste, BestMovesInInputOrder) {
 
     EngineProcess p(ENGINE_PATH, {"--CSVN", ordner.datei("ein.epd"), ordner.datei("aus.epd")});
     ASSERT_EQ(p.waitExit(120s), 0) << p.errorOutput();
-    const std::vector<std::string> aus = zeilen(lies(ordner.datei("aus.epd")));
+    const std::vector<std::string> aus = zeilenVon(liesDatei(ordner.datei("aus.epd")));
     ASSERT_EQ(aus.size(), faelle.size());
     for (std::size_t i = 0; i < faelle.size(); ++i)
         EXPECT_EQ(aus[i], faelle[i].first + " bm " + faelle[i].second);
@@ -101,8 +83,8 @@ struct Testposlauf {
         return std::make_unique<EngineProcess>(TESTPOS_LAUF, std::vector<std::string>{"steuer.txt", Budget},
                                                ordner.pfad.string());
     }
-    std::string stellungen() const { return lies(ordner.datei("stellungen.txt")); }
-    std::string steuerung() const { return lies(ordner.datei("steuer.txt")); }
+    std::string stellungen() const { return liesDatei(ordner.datei("stellungen.txt")); }
+    std::string steuerung() const { return liesDatei(ordner.datei("steuer.txt")); }
 
     static constexpr const char* Budget = "50000";
 };
@@ -119,7 +101,7 @@ TEST(Testpos, LinesFollowTheFormatAndTheGames) {
     EXPECT_EQ(ausgabe.size(), 5u);
 
     halveric::initialisiereBrett();
-    const std::vector<std::string> z = zeilen(lauf.stellungen());
+    const std::vector<std::string> z = zeilenVon(lauf.stellungen());
     ASSERT_GT(z.size(), 20u);
     for (const std::string& zeile : z) {
         ASSERT_GT(zeile.size(), 20u) << zeile;
@@ -134,12 +116,12 @@ TEST(Testpos, LinesFollowTheFormatAndTheGames) {
         // Every game of the fixture has a winner; the result is from the side to move's view.
         EXPECT_EQ(std::abs(ergebnis), 1) << zeile;
     }
-    EXPECT_EQ(zeilen(lauf.steuerung())[1], "5");
+    EXPECT_EQ(zeilenVon(lauf.steuerung())[1], "5");
 
     // Done games are not done again; an unchanged run adds nothing.
     auto nochmal = lauf.starte();
     ASSERT_EQ(nochmal->waitExit(60s), 0);
-    EXPECT_EQ(zeilen(lauf.stellungen()), z);
+    EXPECT_EQ(zeilenVon(lauf.stellungen()), z);
 }
 
 TEST(Testpos, KilledAndStartedAgainGivesTheSameFile) {
@@ -154,7 +136,7 @@ TEST(Testpos, KilledAndStartedAgainGivesTheSameFile) {
         {
             auto p = lauf.starte();
             for (auto ende = std::chrono::steady_clock::now() + 300s; std::chrono::steady_clock::now() < ende;) {
-                const bool soweit = nachSpiel ? zeilen(lauf.steuerung()).size() == 4 : !lauf.stellungen().empty();
+                const bool soweit = nachSpiel ? zeilenVon(lauf.steuerung()).size() == 4 : !lauf.stellungen().empty();
                 if (soweit || !p->running()) break;
                 std::this_thread::sleep_for(1ms);
             }
