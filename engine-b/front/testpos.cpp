@@ -225,6 +225,13 @@ int testpos(const std::string& steuerdatei, std::int64_t restzeit) {
         std::fprintf(stderr, "cannot open the positions file %s\n", s.positionen.c_str());
         return 1;
     }
+    // From now on the control file knows where this run began, so that lines
+    // of a game cut short are dropped even in the first game.
+    s.laenge = laenge;
+    if (!schreibeSteuerung(steuerdatei, s)) {
+        std::fprintf(stderr, "cannot rewrite the control file %s\n", steuerdatei.c_str());
+        return 1;
+    }
     Schreiber_t schreiber(steuerdatei, s, positionen, laenge);
     {
         Arbeitsring_t<Posten_t> ring(Arbeiter, SuchStapel, [&](Posten_t& p) {

@@ -16,8 +16,8 @@
 #include "board/zugtext.h"
 #include "buchbaum.h"
 #include "search/suche.h"
-#include "stapelsuche.h"
 #include "search/transpositionstabelle.h"
+#include "stapelsuche.h"
 
 namespace halveric {
 

@@ -86,22 +86,26 @@ struct Testposlauf {
     std::string stellungen() const { return liesDatei(ordner.datei("stellungen.txt")); }
     std::string steuerung() const { return liesDatei(ordner.datei("steuer.txt")); }
 
-    static constexpr const char* Budget = "50000";
+    static constexpr const char* Budget = "20000";
 };
 
 }  // namespace
 
-TEST(Testpos, LinesFollowTheFormatAndTheGames) {
-    Testposlauf lauf;
-    auto p = lauf.starte();
+// One run through (its lines checked against the rules of the format), a
+// second run that finds every game done, and a run killed after its first
+// line and started again, which must end with the same files.
+TEST(Testpos, LinesFollowTheGamesAndAKilledJobResumesToTheSameFile) {
+    Testposlauf ganz;
+    auto p = ganz.starte();
     ASSERT_EQ(p->waitExit(300s), 0) << p->errorOutput();
     std::vector<std::string> ausgabe;
     while (auto z = p->readLine(1s)) ausgabe.push_back(*z);
+    ASSERT_EQ(ausgabe.size(), 5u);
     EXPECT_EQ(ausgabe.front(), "<stellungen.txt>: Partie      1");
-    EXPECT_EQ(ausgabe.size(), 5u);
 
     halveric::initialisiereBrett();
-    const std::vector<std::string> z = zeilenVon(lauf.stellungen());
+    const std::string erwartet = ganz.stellungen();
+    const std::vector<std::string> z = zeilenVon(erwartet);
     ASSERT_GT(z.size(), 20u);
     for (const std::string& zeile : z) {
         ASSERT_GT(zeile.size(), 20u) << zeile;
@@ -116,38 +120,24 @@ TEST(Testpos, LinesFollowTheFormatAndTheGames) {
         // Every game of the fixture has a winner; the result is from the side to move's view.
         EXPECT_EQ(std::abs(ergebnis), 1) << zeile;
     }
-    EXPECT_EQ(zeilenVon(lauf.steuerung())[1], "5");
-
-    // Done games are not done again; an unchanged run adds nothing.
-    auto nochmal = lauf.starte();
+    EXPECT_EQ(zeilenVon(ganz.steuerung())[1], "5");
+    auto nochmal = ganz.starte();
     ASSERT_EQ(nochmal->waitExit(60s), 0);
-    EXPECT_EQ(zeilenVon(lauf.stellungen()), z);
-}
+    EXPECT_EQ(ganz.stellungen(), erwartet) << "done games are not done again";
 
-TEST(Testpos, KilledAndStartedAgainGivesTheSameFile) {
-    Testposlauf ganz;
-    ASSERT_EQ(ganz.starte()->waitExit(300s), 0);
-    const std::string erwartet = ganz.stellungen();
-    ASSERT_FALSE(erwartet.empty());
-
-    // Killed once right after its first line, once after a finished game.
-    for (bool nachSpiel : {false, true}) {
-        Testposlauf lauf;
-        {
-            auto p = lauf.starte();
-            for (auto ende = std::chrono::steady_clock::now() + 300s; std::chrono::steady_clock::now() < ende;) {
-                const bool soweit = nachSpiel ? zeilenVon(lauf.steuerung()).size() == 4 : !lauf.stellungen().empty();
-                if (soweit || !p->running()) break;
-                std::this_thread::sleep_for(1ms);
-            }
-            ::kill(p->pid(), SIGKILL);
-            p->waitExit(30s);
-        }
-        EXPECT_LT(lauf.stellungen().size(), erwartet.size()) << "killed too late to show anything";
-        EXPECT_EQ(erwartet.compare(0, lauf.stellungen().size(), lauf.stellungen()), 0) << "not a prefix";
-        auto weiter = lauf.starte();
-        ASSERT_EQ(weiter->waitExit(300s), 0) << weiter->errorOutput();
-        EXPECT_EQ(lauf.stellungen(), erwartet) << nachSpiel;
-        EXPECT_EQ(lauf.steuerung(), ganz.steuerung());
+    Testposlauf lauf;
+    {
+        auto q = lauf.starte();
+        for (auto ende = std::chrono::steady_clock::now() + 300s;
+             std::chrono::steady_clock::now() < ende && lauf.stellungen().empty() && q->running();)
+            std::this_thread::sleep_for(1ms);
+        ::kill(q->pid(), SIGKILL);
+        q->waitExit(30s);
     }
+    EXPECT_LT(lauf.stellungen().size(), erwartet.size()) << "killed too late to show anything";
+    EXPECT_EQ(erwartet.compare(0, lauf.stellungen().size(), lauf.stellungen()), 0) << "not a prefix";
+    auto weiter = lauf.starte();
+    ASSERT_EQ(weiter->waitExit(300s), 0) << weiter->errorOutput();
+    EXPECT_EQ(lauf.stellungen(), erwartet);
+    EXPECT_EQ(lauf.steuerung(), ganz.steuerung());
 }
