@@ -114,6 +114,21 @@ TEST(BuchBefehle, ExitPositionsAreSearchedAndLearned) {
     EXPECT_FALSE(std::filesystem::exists(o.datei("x.txt")));
 }
 
+TEST(BuchBefehle, DeleteAndTheOtherExportForms) {
+    TempOrdner o;
+    std::ofstream(o.datei("partien.pgn")) << SpielE4;
+    {
+        Sitzung s(o);
+        s.befehle({"book add partien.pgn", "book delete", "book writemem nach_delete.bin",             // dropped
+                   "book add partien.pgn", "book write960 x.opn threshold 1000", "book writemem nach_960.bin",  // dropped
+                   "book add partien.pgn", "book writeEPD epd.opn threshold 1000 width 10", "book writemem nach_epd.bin",
+                   "book readmem nirgends.bin", "book lock", "book writemem gesperrt.bin"});
+    }
+    for (const char* fehlt : {"nach_delete.bin", "x.opn", "nach_960.bin", "nach_epd.bin", "gesperrt.bin"})
+        EXPECT_FALSE(std::filesystem::exists(o.datei(fehlt))) << fehlt;
+    EXPECT_EQ(wurzelzuege(liesDatei(o.datei("epd.opn")), true), std::set<std::string>{"e2e4"});
+}
+
 TEST(BuchBefehle, MessagesForFilesThatCannotBeUsed) {
     TempOrdner o;
     std::ofstream(o.datei("kaputt.bin")) << "nonsense";
