@@ -9,12 +9,15 @@
 
 #include "befehlstext.h"
 #include "board/stellung.h"
+#include "knowledge/bestzugliste.h"
 #include "knowledge/bitbase_dump.h"
 #include "knowledge/bitbase_ersteller.h"
+#include "knowledge/buchberechnung.h"
 #include "neuro/zeitkontrolle.h"
 #include "optionen.h"
 #include "search/sucherwahl.h"
 #include "test_ausgaben.h"
+#include "testpos.h"
 #include "uci_ausgabe.h"
 #include "uci_interface.h"
 #include "xboard_ausgabe.h"
@@ -26,14 +29,20 @@ namespace {
 
 constexpr std::size_t Zeilenlaenge = 40000;
 
-// The batch jobs that other parts of the program will bring. Until they are
-// built they must fail loudly, never pretend to have run.
+// The batch jobs: each runs to its end without a dialogue. A switch with
+// the wrong number of arguments is left to the dialogue, which names it as
+// an illegal argument.
 struct Stapelauftrag {
     const char* schalter;
     int argumente;  // exact argument count, 0 = any
+    int (*lauf)(int argc, char** argv);
 };
 constexpr Stapelauftrag Stapelauftraege[] = {
-    {"--Testpos", 3}, {"--book", 0}, {"--CSVN", 4},
+    {"--CreateBitbase", 3, [](int, char** argv) { return create_bitbase(argv[2]); }},
+    {"--ExplainBitbase", 3, [](int, char** argv) { return explain_bitbase(argv[2]); }},
+    {"--Testpos", 3, [](int, char** argv) { return testpos(argv[2]); }},
+    {"--book", 0, [](int argc, char** argv) { return buchberechnung(argc, argv); }},
+    {"--CSVN", 4, [](int, char** argv) { return bestzugliste(argv[2], argv[3]); }},
 };
 
 const Stapelauftrag* stapelauftrag(int argc, char** argv) {
@@ -63,16 +72,10 @@ struct Dialog {
 int halvericHaupt(int argc, char** argv) {
     // A GUI interrupts its engine with SIGINT (xboard does unless told
     // otherwise): in the dialogue modes it must never end the program.
-    if (!stapelauftrag(argc, argv)) std::signal(SIGINT, SIG_IGN);
+    const Stapelauftrag* auftrag = stapelauftrag(argc, argv);
+    if (!auftrag) std::signal(SIGINT, SIG_IGN);
     initialisiereBrett();
-
-    if (argc == 3 && std::strcmp(argv[1], "--CreateBitbase") == 0) return create_bitbase(argv[2]);
-    if (argc == 3 && std::strcmp(argv[1], "--ExplainBitbase") == 0) return explain_bitbase(argv[2]);
-
-    if (const Stapelauftrag* auftrag = stapelauftrag(argc, argv)) {
-        std::fprintf(stderr, "'%s' is not available in this build of Halveric\n", auftrag->schalter);
-        return 2;
-    }
+    if (auftrag) return auftrag->lauf(argc, argv);
 
     bool zufall = false;
     for (int i = 1; i < argc; ++i) {

@@ -8,11 +8,13 @@
 
 #include "ausgabe.h"
 #include "befehlstext.h"
+#include "buchbefehl.h"
 #include "zeitbefehl.h"
 #include "board/angriffe.h"
 #include "board/perft.h"
 #include "board/spielende.h"
 #include "board/zugtext.h"
+#include "knowledge/lernspeicher.h"
 #include "neuro/iterationsstatistik.h"
 #include "neuro/zeitkontrolle.h"
 #include "neuro/zeitnetz_trainer.h"
@@ -145,7 +147,7 @@ void UciInterface_t::fuehreAus(const char* zeile, std::uint32_t stopsVorher) {
     } else if (wort == "time") {
         zeitBefehl(trainer_, zeile);
     } else if (wort == "book") {
-        ausgabe_.zeile("info string '" + wort + "' is not available in this build");
+        buchBefehl(lernspeicher_, zeile, ausgabe_);
     }
     // "ucinewgame" needs nothing; unknown commands are ignored.
 }

@@ -16,6 +16,7 @@ class Ausgabe_t;
 class Sucher_t;
 struct Zeitkontrolle_t;
 class ZeitnetzTrainer_t;
+struct Lernspeicher_t;
 
 // Commands are taken from one thread at a time. A command that has to wait
 // ("position" or "go" while a search runs, and "perft") runs on a thread of
@@ -66,6 +67,7 @@ private:
     std::atomic<std::uint32_t> stopsGelesen_{0};
     std::atomic<bool> perftAbbruch_{false};
     std::atomic<bool> eingabeZuEnde_{false};
+    std::unique_ptr<Lernspeicher_t> lernspeicher_;  // made by the first "book" command that needs it
     std::unique_ptr<ZeitnetzTrainer_t> trainer_;  // made by the first "time" command that needs it
     Befehlsschlange_t schlange_;  // last: its thread runs commands on the members above
 };

@@ -27,6 +27,10 @@ public:
     Transpositionstabelle_t& tabelle() { return tabelle_; }
     std::uint64_t knoten() const { return gemeinsam_->knoten(); }
 
+    // The quiescence value of `st` from the side to move's view, searched in
+    // the calling thread while no search runs (the batch jobs' position test).
+    int ruhewert(const Stellung_t& st);
+
 protected:
     void suche() override;
 

@@ -114,18 +114,6 @@ TEST(Handschlag, UcitestWritesTimingLinesInsteadOfBestmove) {
     EXPECT_EQ(p.readLine(), "readyok") << "no bestmove under ucitest";
 }
 
-TEST(Handschlag, BatchJobsAreRefusedUntilBuilt) {
-    for (std::vector<std::string> argumente : std::vector<std::vector<std::string>>{
-             {"--Testpos", "steuer.txt"},
-             {"--book", "x"}, {"--CSVN", "in.epd", "out.txt"}}) {
-        EngineProcess b(ENGINE_PATH, argumente);
-        auto ende = b.waitExit();
-        ASSERT_TRUE(ende.has_value()) << argumente[0];
-        EXPECT_NE(*ende, 0) << argumente[0];
-        EXPECT_NE(b.errorOutput().find(argumente[0]), std::string::npos) << argumente[0];
-    }
-}
-
 TEST(Setoption, EveryRule) {
     Halveric h(std::vector<std::string>{});
     h.p.send("debug on");

@@ -1,10 +1,14 @@
 // A fresh directory under the system's temporary folder for tests that write
-// files; removed with everything in it when the object goes.
+// files; removed with everything in it when the object goes. With two helpers
+// for what the tests read back.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 struct TempOrdner {
     std::filesystem::path pfad;
@@ -17,3 +21,17 @@ struct TempOrdner {
     TempOrdner& operator=(const TempOrdner&) = delete;
     std::string datei(const std::string& name) const { return (pfad / name).string(); }
 };
+
+inline std::string liesDatei(const std::string& pfad) {
+    std::ifstream ein(pfad, std::ios::binary);
+    std::stringstream s;
+    s << ein.rdbuf();
+    return s.str();
+}
+
+inline std::vector<std::string> zeilenVon(const std::string& text) {
+    std::vector<std::string> z;
+    std::istringstream ein(text);
+    for (std::string zeile; std::getline(ein, zeile);) z.push_back(zeile);
+    return z;
+}

@@ -1,0 +1,13 @@
+// The training-position job with a small node budget, so that a test can
+// run it, stop it and run it again in seconds.
+// Usage: halveric_testpos_lauf CONTROL-FILE BUDGET
+#include <cstdlib>
+
+#include "board/stellung.h"
+#include "front/testpos.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) return 2;
+    halveric::initialisiereBrett();
+    return halveric::testpos(argv[1], std::atoll(argv[2]));
+}
