@@ -1,7 +1,7 @@
 #include "board/makemove.h"
 
 #include "board/keys.h"
-#include "eval/piece_square.h"
+#include "board/piece_square.h"
 
 namespace varnok {
 

@@ -4,7 +4,7 @@
 
 #include "board/attacks.h"
 #include "board/keys.h"
-#include "eval/piece_square.h"
+#include "board/piece_square.h"
 
 namespace varnok {
 
@@ -36,7 +36,7 @@ std::string squareName(int s) { return {char('a' + fileOf(s)), char('1' + rankOf
 bool readFen(Position& pos, std::string_view text) {
     std::memset(static_cast<void*>(&pos), 0, sizeof pos);
     pos.historyTable = &threadRecords[0].historyTable;
-    pos.threadCaches = threadCachesOf(0);
+    pos.threadCaches = threadRecords[0].caches;
     pos.castleBlock = Rank1BB | Rank8BB;
 
     if (text.empty()) text = StartFen;

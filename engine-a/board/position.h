@@ -8,10 +8,10 @@
 #include <type_traits>
 
 #include "board/bitboard.h"
+#include "board/tapered_score.h"
+#include "board/thread_caches.h"
 #include "board/thread_records.h"
 #include "board/types.h"
-#include "eval/eval_caches.h"
-#include "eval/tapered_score.h"
 
 namespace varnok {
 

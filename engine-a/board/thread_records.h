@@ -1,5 +1,6 @@
 // What each search thread owns that the board code feeds: its node counter,
-// its history table (read by the generators for move ordering) and its stop
+// its history table (read by the generators for move ordering), the address
+// of its evaluation caches (handed to the positions it reads) and its stop
 // flag. Only the owning thread writes its counter, so relaxed atomics suffice;
 // other threads only sum the counters.
 #pragma once
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "board/thread_caches.h"
 #include "board/types.h"
 
 namespace varnok {
@@ -19,6 +21,8 @@ using HistoryTable = std::int32_t[ColorCount][PieceTypeCount][SquareCount];
 struct ThreadRecord {
     std::atomic<std::uint64_t> nodeCount{0};
     HistoryTable historyTable{};
+    // Set by the evaluation when it allocates the caches.
+    ThreadCaches caches{};
 };
 
 // Each stop flag sits on a cache line of its own: the main thread writes them

@@ -55,6 +55,7 @@ void allocateThreadCaches(int threads, int megabytes) {
         release(set.material);
         release(set.pawn);
     }
+    for (int i = 0; i < MaxThreads; ++i) threadRecords[i].caches = threadCachesOf(i);
     const CacheSizes sizes = evalCacheSizes(megabytes, threads);
     for (int i = 0; i < threads; ++i) {
         allocate(cacheSets[i].eval, sizes.eval);

@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "board/tapered_score.h"
+#include "board/thread_caches.h"
 #include "board/types.h"
-#include "eval/tapered_score.h"
 
 namespace varnok {
 
@@ -59,16 +60,6 @@ struct CacheTable {
     std::size_t size() const { return entries ? std::size_t(mask) + 1 : 0; }
 };
 
-using EvalCache = CacheTable<EvalCacheEntry>;
-using MaterialCache = CacheTable<MaterialCacheEntry>;
-using PawnCache = CacheTable<PawnCacheEntry>;
-
-// What a position carries: the caches of the thread that owns it.
-struct ThreadCaches {
-    EvalCache* eval;
-    MaterialCache* material;
-    PawnCache* pawn;
-};
 
 // Entries per cache for each of `threads` threads sharing `megabytes`.
 struct CacheSizes {

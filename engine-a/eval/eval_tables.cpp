@@ -4,9 +4,9 @@
 #include <bit>
 #include <cmath>
 
+#include "board/piece_square.h"
 #include "eval/eval_caches.h"
 #include "eval/masks.h"
-#include "eval/piece_square.h"
 #include "eval/weights.h"
 
 namespace varnok {

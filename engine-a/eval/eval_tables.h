@@ -6,8 +6,8 @@
 
 #include <array>
 
+#include "board/tapered_score.h"
 #include "board/types.h"
-#include "eval/tapered_score.h"
 
 namespace varnok {
 

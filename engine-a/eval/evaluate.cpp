@@ -6,6 +6,7 @@
 
 #include "board/attacks.h"
 #include "board/exchange.h"
+#include "eval/eval_caches.h"
 #include "eval/eval_tables.h"
 #include "eval/masks.h"
 #include "eval/material.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "eval/bit_count.h"
+#include "eval/eval_caches.h"
 #include "eval/eval_tables.h"
 #include "eval/masks.h"
 #include "eval/material_special.h"

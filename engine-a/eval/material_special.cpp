@@ -8,6 +8,7 @@
 
 #include "board/keys.h"
 #include "eval/endings.h"
+#include "eval/eval_caches.h"
 #include "eval/king_pawn_table.h"
 
 namespace varnok {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "eval/tapered_score.h"
+#include "board/tapered_score.h"
 
 namespace varnok {
 

@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "eval/tapered_score.h"
+#include "board/tapered_score.h"
 
 namespace varnok {
 

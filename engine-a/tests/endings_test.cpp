@@ -8,6 +8,7 @@
 
 #include "board_helpers.h"
 #include "eval/endings.h"
+#include "eval/eval_caches.h"
 #include "eval/eval_tables.h"
 #include "eval/evaluate.h"
 #include "eval/material.h"

@@ -6,6 +6,7 @@
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "board_helpers.h"
+#include "eval/eval_caches.h"
 #include "eval/evaluate.h"
 
 namespace varnok {

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "board/piece_square.h"
 #include "board_helpers.h"
 #include "eval/bit_count.h"
 #include "eval/eval_tables.h"
 #include "eval/parameters.h"
-#include "eval/piece_square.h"
 #include "eval/weights.h"
 #include "eval_helpers.h"
 

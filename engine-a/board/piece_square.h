@@ -3,8 +3,8 @@
 // deriveEvalTables) and the game-phase weight of every piece type.
 #pragma once
 
+#include "board/tapered_score.h"
 #include "board/types.h"
-#include "eval/tapered_score.h"
 
 namespace varnok {
 

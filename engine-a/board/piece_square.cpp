@@ -1,4 +1,4 @@
-#include "eval/piece_square.h"
+#include "board/piece_square.h"
 
 namespace varnok {
 
