@@ -198,12 +198,14 @@ void XBoardInterface_t::neu(const char*, const char*) {
     sende("setoption name UCI_Chess960 value false");
     sende("setoption name Clear Hash value true");
     sende("ucinewgame");
+    chess960Partie_ = false;
     setzeSpielZurueck();
     if (analyse_) starteAnalyse();
 }
 
 void XBoardInterface_t::variante(const char* zeile, const char*) {
-    sende(std::string("setoption name UCI_Chess960 value ") + (std::strstr(zeile, "fischerandom") ? "true" : "false"));
+    chess960Partie_ = std::strstr(zeile, "fischerandom") != nullptr;
+    sende(std::string("setoption name UCI_Chess960 value ") + (chess960Partie_ ? "true" : "false"));
 }
 
 void XBoardInterface_t::quit(const char*, const char*) { beendeUci(true); }
@@ -324,7 +326,7 @@ void XBoardInterface_t::hint(const char*, const char*) {
         const std::string hinweis = ausgabe_.hinweis();
         if (!hinweis.empty()) schreibe("Hint: " + hinweis);
     } else if (erwarteterZug_) {
-        schreibe("Hint: " + zugText(spiel_, erwarteterZug_));
+        schreibe("Hint: " + guiZugText(erwarteterZug_));
     }
 }
 
@@ -505,6 +507,16 @@ void XBoardInterface_t::nachspielen() {
     }
 }
 
+std::string XBoardInterface_t::guiZugText(Zug_t zug) const {
+    // A Chess960 start can have the standard castling geometry; the GUI of a
+    // Chess960 game then still reads a king's two-step as a king move, so
+    // castling is written as in any Chess960 position.
+    if (!chess960Partie_ || zugArt(zug) != Rochade || spiel_.chess960) return zugText(spiel_, zug);
+    Stellung_t alsChess960 = spiel_;
+    alsChess960.chess960 = 1;
+    return zugText(alsChess960, zug);
+}
+
 void XBoardInterface_t::nimmZurueck(std::size_t zeichen) {
     zugliste_.resize(zugliste_.size() - std::min(zeichen, zugliste_.size()));
     nachspielen();
@@ -523,7 +535,7 @@ void XBoardInterface_t::suchergebnis(const Stellung_t& st, Zug_t besterZug, Zug_
     bool vorbei = true;
     if (istLegal(info_, spiel_, besterZug)) {
         remisangebot();
-        ausgabe_.zeile("move " + zugText(spiel_, besterZug));
+        ausgabe_.zeile("move " + guiZugText(besterZug));
         uhr_ = uhr_ - (jetztMs() - zeitstempel_) + ganzeMs(zeitZugabe(zeitplan_, halbzuege()));
         if (uhr_ >= 0 && uhr_ < 150) uhr_ = 150;
         zugliste_ += gepolstert(zugText(spiel_, besterZug));

@@ -101,6 +101,7 @@ private:
     void nachspielen();
     void nimmZurueck(std::size_t zeichen);
     std::int64_t halbzuege() const { return std::int64_t(zugliste_.size() / 6); }
+    std::string guiZugText(Zug_t zug) const;
     int legaleZuege();
     int option(int index, int vorgabe) const;
 
@@ -129,6 +130,7 @@ private:
     bool denktSelbst_ = false;  // a search for the engine's own move runs
     bool endet_ = false;        // "quit" or the end of input: no new search
     bool imErgebnis_ = false;   // a search result is being handled
+    bool chess960Partie_ = false;  // "variant fischerandom" since the last "new"
     std::vector<std::string> verzoegertePongs_;  // answered after the engine's move
     std::int32_t protokoll_ = 1;
 

@@ -25,7 +25,7 @@ TEST(XboardFaeden, CommandsWhileTheEngineSearchesAndPonders) {
         for (const auto& z : partie) ASSERT_TRUE(halveric::macheSpielzug(st, info, halveric::textZuZug(st, z.c_str())));
         halveric::ZugEintrag_t liste[halveric::MaxZuege];
         halveric::ZugEintrag_t* ende = halveric::wurzelzuege(info, st, "", true, liste);
-        ASSERT_NE(ende, liste);
+        if (ende == liste) break;  // the engine's last move ended the game
         std::string zug = halveric::zugText(st, halveric::zugAusEintrag(liste[runde % (ende - liste)]));
         if (runde % 2 == 1 && !hinweis.empty() && legal("", partie, hinweis)) zug = hinweis;
         if (runde % 2 == 0 && zug == hinweis) zug = halveric::zugText(st, halveric::zugAusEintrag(liste[0]));

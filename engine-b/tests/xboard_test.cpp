@@ -503,6 +503,38 @@ TEST_F(Xboard, EngineMovePingPonderAndPonderhit) {
     EXPECT_EQ(u.uciZeilen().size(), vorEasy);
 }
 
+TEST_F(Xboard, CastlingInAChess960GameIsWrittenAsChess960Castling) {
+    // A Chess960 start can put king and rooks on their usual squares; the GUI of
+    // such a game reads e1g1 as a two-step king move and forfeits the engine.
+    struct Fall {
+        std::vector<std::string> vorher;
+        std::string fen, zug, ponder, erwarteterZug, erwarteterHinweis;
+    };
+    const std::string Kurz = "rbbqk2r/pppppppp/8/8/8/8/PPPPPPPP/RBBQK2R w ";
+    const std::string Lang = "r3kbbr/pppppppp/8/8/8/8/PPPPPPPP/R3KBBR w ";
+    Uebersetzer u;
+    for (const Fall& f : std::vector<Fall>{
+             // Rooks named by file (as GUIs set up Chess960): the king takes its own rook.
+             {{"new", "variant fischerandom"}, Kurz + "HAha - 0 1", "e1g1", "e8g8", "e1h1", "e8h8"},
+             {{"new", "variant fischerandom"}, Lang + "HAha - 0 1", "e1c1", "e8c8", "e1a1", "e8a8"},
+             // Rights as KQkq: the castling words.
+             {{"new", "variant fischerandom"}, Kurz + "KQkq - 0 1", "e1g1", "e8g8", "O-O", "O-O"},
+             {{"new", "variant fischerandom"}, Lang + "KQkq - 0 1", "e1c1", "e8c8", "O-O-O", "O-O-O"},
+             // "new" starts a normal game again: the king's own move.
+             {{"new"}, Kurz + "HAha - 0 1", "e1g1", "e8g8", "e1g1", "e8g8"},
+             {{"new", "variant normal"}, Lang + "KQkq - 0 1", "e1c1", "e8c8", "e1c1", "e8c8"},
+         }) {
+        u.befehle(f.vorher);
+        u.befehle({"setboard " + f.fen, "go"});
+        u.antworte(f.zug, f.ponder);
+        u.befehl("hint");
+        const auto x = u.xboardZeilen();
+        ASSERT_GE(x.size(), 2u);
+        EXPECT_EQ(x.rbegin()[1], "move " + f.erwarteterZug) << f.fen << " after " << f.vorher.back();
+        EXPECT_EQ(x.back(), "Hint: " + f.erwarteterHinweis) << f.fen << " after " << f.vorher.back();
+    }
+}
+
 TEST_F(Xboard, HeldBackPingsAreAnsweredWhenNoMoveWillCome) {
     // A ping while the engine thinks waits for its move; when the search is
     // called off instead, the answer must still come.
