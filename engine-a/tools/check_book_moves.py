@@ -4,8 +4,9 @@ every move of the named engine must be one of the book's moves.
 
 The book's moves come from `polyglot dump-book`, which lists the book as
 lines of SAN moves for one colour, that colour's moves marked with their
-share of the weight ("e4{61%}") and a line that reaches an earlier position
-by another order ended with "{trans: line=N, ply=P}". A game is followed
+share of the weight ("e4{61%}"), a line that reaches an earlier position
+by another order ended with "{trans: line=N, ply=P}" and a line that comes
+back to one of its own positions ended with "{cycle: ply=P}". A game is followed
 through that tree from the start position; it is in the book as long as its
 moves stay in the tree. With --best every checked move must have the
 largest share of its position (the listing rounds shares to whole percents).
@@ -24,6 +25,7 @@ import tempfile
 
 MOVE = re.compile(r"^([^{]+?)(?:\{(\d+)%\})?$")
 TRANS = re.compile(r"\{trans: line=(\d+), ply=(\d+)\}")
+CYCLE = re.compile(r"\{cycle: ply=(\d+)\}")
 RESULTS = {"1-0", "0-1", "1/2-1/2", "*"}
 
 
@@ -42,7 +44,11 @@ def dump_listing(polyglot, book, colour):
 
 
 def line_moves(body):
-    return [plain(MOVE.match(t).group(1)) for t in TRANS.sub("", body).split() if not re.fullmatch(r"\d+\.+", t)]
+    return [plain(MOVE.match(t).group(1)) for t in markless(body).split() if not re.fullmatch(r"\d+\.+", t)]
+
+
+def markless(body):
+    return CYCLE.sub("", TRANS.sub("", body))
 
 
 def line_prefix(lines, number, plies):
@@ -67,8 +73,10 @@ class BookTree:
             if not head.isdigit():
                 continue
             trans = TRANS.search(body)
-            body = TRANS.sub("", body)
+            cycle = CYCLE.search(body)
+            body = markless(body)
             prefix = ()
+            visited = [prefix]  # the position after each ply of this line
             for token in body.split():
                 if re.fullmatch(r"\d+\.+", token):
                     continue
@@ -78,6 +86,9 @@ class BookTree:
                     self.moves.setdefault(prefix, {})[move] = int(m.group(2))
                 prefix = self.canonical(prefix + (move,))
                 self.nodes.add(prefix)
+                visited.append(prefix)
+            if cycle and visited[int(cycle.group(1))] != prefix:
+                self.alias[prefix] = visited[int(cycle.group(1))]
             if trans:
                 target = self.canonical(line_prefix(lines, int(trans.group(1)), int(trans.group(2))))
                 self.alias[prefix] = target
