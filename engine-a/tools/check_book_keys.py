@@ -9,7 +9,8 @@ program, book, lines_path = sys.argv[1:4]
 data = open(book, "rb").read()
 keys = {struct.unpack(">Q", data[i:i + 8])[0] for i in range(0, len(data) - 15, 16)}
 print(f"book: {len(data) // 16} entries, {len(keys)} positions")
-for name, key in (("start", 0x463b96181691fc9c), ("after 1.e4", 0x823c9b50fd114196)):
+published = {"start": 0x463b96181691fc9c, "after 1.e4": 0x823c9b50fd114196}
+for name, key in published.items():
     print(f"published key of {name} {key:#018x} in book: {key in keys}")
 p = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
 def send(s): p.stdin.write(s + "\n"); p.stdin.flush()
@@ -40,4 +41,4 @@ for line in open(lines_path):
 send("quit"); p.wait()
 print(f"{len(positions)} distinct positions whose side to move won or drew a game: {found} found by the program, {len(missing)} not")
 for m in missing[:10]: print("  not found after:", m or "(start)")
-sys.exit(1 if missing else 0)
+sys.exit(1 if missing or not set(published.values()) <= keys else 0)
