@@ -1,15 +1,6 @@
 #include "bitbasen.h"
 
-#include <algorithm>
-
 namespace halveric {
-
-namespace {
-
-constexpr int Gewinn = 200000;          // tenths of a centipawn
-constexpr int MaxBewertungsanteil = 40000;
-
-}  // namespace
 
 bool beschreibeStellung(const Stellung_t& st, Bitbasestellung_t& d) {
     if (st.seite[Weiss].anzahl + st.seite[Schwarz].anzahl > MaxBitbaseSteine) return false;
@@ -43,11 +34,6 @@ bool probe_bitbase(const Stellung_t& st, BitbaseCache_t& cache, bool nurCache, i
     if (schwarz < 0) return false;
     ergebnis = -schwarz;
     return true;
-}
-
-int bitbasenWert(int wdl, int statisch) {
-    if (wdl == 0) return 0;
-    return wdl * Gewinn + std::clamp(statisch, -MaxBewertungsanteil, MaxBewertungsanteil);
 }
 
 }  // namespace halveric

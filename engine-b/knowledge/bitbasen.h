@@ -16,10 +16,4 @@ bool beschreibeStellung(const Stellung_t& st, Bitbasestellung_t& d);
 // the colour-swapped position, all under the cache's lock.
 bool probe_bitbase(const Stellung_t& st, BitbaseCache_t& cache, bool nurCache, int& ergebnis);
 
-// The search's score of a position its bitbases know: `wdl` from the side to
-// move's view, `statisch` its static evaluation. A win scores far above any
-// evaluation and below every mate; among wins the evaluation still leads
-// towards simpler, more advanced positions.
-int bitbasenWert(int wdl, int statisch);
-
 }  // namespace halveric

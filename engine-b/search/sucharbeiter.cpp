@@ -287,7 +287,12 @@ int Sucharbeiter_t::suche(int alpha, int beta, int tiefe, int nichtPv, int p) {
         e.bitbaseGefunden = true;
         e.bitbaseWert = st_.amZug == Weiss ? bitbase : -bitbase;
         if (eltern.bitbaseGefunden && -eltern.bitbaseWert != e.bitbaseWert) return beta;
-        const int wert = bitbasenWert(e.bitbaseWert, imSchach ? 0 : statischeBewertung(st_, e.info, cache_));
+        // The value itself is the score (+1, 0, -1): it settles the node only where
+        // the window asks won or not, drawn or not. A win scored far above the
+        // evaluation would cut every won subtree at once, and the search, blind
+        // to how the win goes on, could no longer find the mate (KBNK went
+        // unconverted).
+        const int wert = e.bitbaseWert;
         if ((wert <= 0 && wert < alpha) || (wert >= 0 && wert > beta)) return wert;
     }
 

@@ -10,7 +10,10 @@
 //       prints random positions with the bitbases' value for the side to
 //       move (1, 0, -1; 3 "White does not win" when the colour-swapped file
 //       is missing; 2 for no answer), "FEN;value" a line, for checks by
-//       another program (tools/bitbase_stockfish.py).
+//       another program (tools/bitbase_stockfish.py);
+//   bitbase_pruefen --wert ORDNER FEN ...
+//       prints the solver's and the bitbases' value (side to move) of each
+//       position, e.g. to check positions chosen for games.
 //
 // Exits with 1 when anything differs.
 #include <chrono>
@@ -21,6 +24,7 @@
 
 #include "bitbase_vergleich.h"
 #include "board/stellung.h"
+#include "knowledge/bitbasen.h"
 
 using namespace halveric;
 
@@ -44,10 +48,34 @@ int main(int argc, char** argv) {
                 std::printf("%s;%d\n", fen.c_str(), wert);
         return 0;
     }
+    if (argc >= 4 && std::strcmp(argv[1], "--wert") == 0) {
+        orakel::Endspielorakel orakel;
+        BitbaseCache_t cache;
+        cache.set_cache_size(std::size_t(64) << 20);
+        cache.setzePfad(argv[2]);
+        bool ok = true;
+        for (int i = 3; i < argc; ++i) {
+            Stellung_t st;
+            if (!orakel.legal(argv[i]) || !leseFenMitZaehlern(st, argv[i])) {
+                std::printf("%s: not a legal position of at most five pieces\n", argv[i]);
+                ok = false;
+                continue;
+            }
+            int weiss = 0;
+            const bool bekannt = probe_bitbase(st, cache, false, weiss);
+            const int soll = orakel.wert(argv[i]);
+            const int bitbase = st.amZug == Weiss ? weiss : -weiss;
+            std::printf("%s: solver %d, bitbases %s\n", argv[i], soll,
+                        bekannt ? std::to_string(bitbase).c_str() : "no answer");
+            ok &= bekannt && bitbase == soll;
+        }
+        return ok ? 0 : 1;
+    }
     if (argc < 3) {
         std::fprintf(stderr, "usage: bitbase_pruefen ORDNER [-n ANZAHL] [--saat S] NAME ...\n"
                              "       bitbase_pruefen --rundlauf ORDNER NAME ...\n"
-                             "       bitbase_pruefen --liste ORDNER ANZAHL NAME ...\n");
+                             "       bitbase_pruefen --liste ORDNER ANZAHL NAME ...\n"
+                             "       bitbase_pruefen --wert ORDNER FEN ...\n");
         return 2;
     }
     const std::string ordner = argv[1];
