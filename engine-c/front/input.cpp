@@ -6,14 +6,19 @@
 #include <cstring>
 #include <deque>
 
+#ifdef _WIN32
+#include <vector>
+
+#include <windows.h>
+#else
 #include <poll.h>
 #include <unistd.h>
+#endif
 
 namespace tovek::input {
 
 namespace {
 
-constexpr int InputFd = 0;
 constexpr std::size_t ChunkSize = 65536;
 // What one look at waiting input reads at most, so that a flood of input
 // cannot hold a search up for long; the rest waits for the next look.
@@ -46,6 +51,89 @@ void take(const char* bytes, std::size_t count) {
     }
 }
 
+void reached_end() {
+    // A last line without its line end still counts.
+    if (!arriving.empty()) finish_line();
+    ended = true;
+}
+
+#ifdef _WIN32
+
+// Standard input is a console, a pipe, or something that never blocks (a
+// file, the null device); each is asked differently whether input waits.
+enum class Source { Console, Pipe, Other };
+
+HANDLE input_handle() {
+    static const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+    return handle;
+}
+
+Source input_source() {
+    static const Source source = [] {
+        DWORD mode;
+        if (GetConsoleMode(input_handle(), &mode)) return Source::Console;
+        return GetFileType(input_handle()) == FILE_TYPE_PIPE ? Source::Pipe : Source::Other;
+    }();
+    return source;
+}
+
+// One ReadFile of whatever is there; blocks only when nothing is (a console
+// in line mode returns one whole line). Returns the number of bytes read, 0
+// at the end.
+std::size_t read_chunk() {
+    static char chunk[ChunkSize];
+    // Large console reads can fail for want of console memory; a line longer
+    // than one read arrives in pieces, which take() joins.
+    const DWORD wanted = input_source() == Source::Console ? 4096 : DWORD(sizeof chunk);
+    DWORD n = 0;
+    if (ReadFile(input_handle(), chunk, wanted, &n, nullptr) && n > 0) {
+        take(chunk, n);
+        return n;
+    }
+    reached_end();
+    return 0;
+}
+
+// A console holds key presses until ReadFile takes the line: a line waits
+// once the Enter key has gone down.
+bool console_line_typed() {
+    static std::vector<INPUT_RECORD> records;
+    DWORD count = 0;
+    if (!GetNumberOfConsoleInputEvents(input_handle(), &count)) return true;  // the read reports the fault
+    if (count == 0) return false;
+    if (records.size() < count) records.resize(count);
+    DWORD peeked = 0;
+    if (!PeekConsoleInputA(input_handle(), records.data(), count, &peeked)) return true;
+    for (DWORD i = 0; i < peeked; ++i) {
+        const INPUT_RECORD& r = records[i];
+        if (r.EventType == KEY_EVENT && r.Event.KeyEvent.bKeyDown && r.Event.KeyEvent.wVirtualKeyCode == VK_RETURN)
+            return true;
+    }
+    return false;
+}
+
+// Whether a read would return at once: input waits, or the input has ended
+// (the read then reports the end).
+bool input_ready() {
+    switch (input_source()) {
+        case Source::Console:
+            return console_line_typed();
+        case Source::Pipe: {
+            DWORD available = 0;
+            // A failed look means the writer has gone: the read reports the end.
+            if (!PeekNamedPipe(input_handle(), nullptr, 0, nullptr, &available, nullptr)) return true;
+            return available > 0;
+        }
+        case Source::Other:
+            break;
+    }
+    return true;
+}
+
+#else
+
+constexpr int InputFd = 0;
+
 // One read() of whatever is there; blocks only when nothing is. Returns the
 // number of bytes read, 0 at the end.
 std::size_t read_chunk() {
@@ -57,12 +145,24 @@ std::size_t read_chunk() {
             return std::size_t(n);
         }
         if (n < 0 && errno == EINTR) continue;
-        // A last line without its line end still counts.
-        if (!arriving.empty()) finish_line();
-        ended = true;
+        reached_end();
         return 0;
     }
 }
+
+// Whether a read would return at once. Readable, hung up, or a descriptor
+// that cannot be asked: the read does not block, or it reports the end of
+// input instead of leaving it unnoticed.
+bool input_ready() {
+    for (;;) {
+        pollfd request{InputFd, POLLIN, 0};
+        const int ready = ::poll(&request, 1, 0);
+        if (ready < 0 && errno == EINTR) continue;
+        return ready != 0;
+    }
+}
+
+#endif
 
 // True once a line can be taken; blocks until then or until the end.
 bool await_line() {
@@ -107,16 +207,7 @@ bool read_line(std::string& line, std::size_t limit) {
 
 bool line_waiting() {
     std::size_t read = 0;
-    while (lines.empty() && !ended && read < ReadPerLook) {
-        pollfd request{InputFd, POLLIN, 0};
-        const int ready = ::poll(&request, 1, 0);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready == 0) break;
-        // Readable, hung up, or a descriptor that cannot be asked: this read
-        // does not block, or it reports the end of input instead of leaving
-        // it unnoticed.
-        read += read_chunk();
-    }
+    while (lines.empty() && !ended && read < ReadPerLook && input_ready()) read += read_chunk();
     return !lines.empty() || ended;
 }
 
