@@ -7,7 +7,9 @@
 #include <deque>
 
 #ifdef _WIN32
-#include <vector>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <windows.h>
 #else
@@ -59,75 +61,71 @@ void reached_end() {
 
 #ifdef _WIN32
 
-// Standard input is a console, a pipe, or something that never blocks (a
-// file, the null device); each is asked differently whether input waits.
-enum class Source { Console, Pipe, Other };
+// Windows cannot ask every kind of standard input whether it holds data
+// without blocking (wine's pipes refuse PeekNamedPipe, and a console holds
+// key presses, not lines), so a thread of its own does the blocking reads and
+// hands the bytes over; the search only looks whether any have come.
+struct Incoming {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::string bytes;
+    bool ended = false;
+};
 
-HANDLE input_handle() {
-    static const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
-    return handle;
-}
-
-Source input_source() {
-    static const Source source = [] {
-        DWORD mode;
-        if (GetConsoleMode(input_handle(), &mode)) return Source::Console;
-        return GetFileType(input_handle()) == FILE_TYPE_PIPE ? Source::Pipe : Source::Other;
+Incoming& incoming() {
+    // Never freed: the reader may still be blocked in ReadFile when the
+    // program ends.
+    static Incoming* const shared = [] {
+        Incoming* in = new Incoming;
+        std::thread([in] {
+            const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+            // Small reads: a console read fails when the buffer exceeds its memory.
+            char buffer[4096];
+            for (;;) {
+                DWORD n = 0;
+                const bool got = ReadFile(handle, buffer, sizeof buffer, &n, nullptr) && n > 0;
+                {
+                    const std::lock_guard<std::mutex> lock(in->mutex);
+                    if (got)
+                        in->bytes.append(buffer, n);
+                    else
+                        in->ended = true;
+                }
+                in->arrived.notify_one();
+                if (!got) return;
+            }
+        }).detach();
+        return in;
     }();
-    return source;
+    return *shared;
 }
 
-// One ReadFile of whatever is there; blocks only when nothing is (a console
-// in line mode returns one whole line). Returns the number of bytes read, 0
-// at the end.
+// Takes what the reader has brought; blocks only when nothing has come.
+// Returns the number of bytes taken, 0 at the end.
 std::size_t read_chunk() {
     static char chunk[ChunkSize];
-    // Large console reads can fail for want of console memory; a line longer
-    // than one read arrives in pieces, which take() joins.
-    const DWORD wanted = input_source() == Source::Console ? 4096 : DWORD(sizeof chunk);
-    DWORD n = 0;
-    if (ReadFile(input_handle(), chunk, wanted, &n, nullptr) && n > 0) {
-        take(chunk, n);
-        return n;
+    Incoming& in = incoming();
+    std::size_t n = 0;
+    {
+        std::unique_lock<std::mutex> lock(in.mutex);
+        in.arrived.wait(lock, [&] { return !in.bytes.empty() || in.ended; });
+        n = std::min(in.bytes.size(), sizeof chunk);
+        in.bytes.copy(chunk, n);
+        in.bytes.erase(0, n);
     }
-    reached_end();
-    return 0;
+    if (n == 0) {
+        reached_end();
+        return 0;
+    }
+    take(chunk, n);
+    return n;
 }
 
-// A console holds key presses until ReadFile takes the line: a line waits
-// once the Enter key has gone down.
-bool console_line_typed() {
-    static std::vector<INPUT_RECORD> records;
-    DWORD count = 0;
-    if (!GetNumberOfConsoleInputEvents(input_handle(), &count)) return true;  // the read reports the fault
-    if (count == 0) return false;
-    if (records.size() < count) records.resize(count);
-    DWORD peeked = 0;
-    if (!PeekConsoleInputA(input_handle(), records.data(), count, &peeked)) return true;
-    for (DWORD i = 0; i < peeked; ++i) {
-        const INPUT_RECORD& r = records[i];
-        if (r.EventType == KEY_EVENT && r.Event.KeyEvent.bKeyDown && r.Event.KeyEvent.wVirtualKeyCode == VK_RETURN)
-            return true;
-    }
-    return false;
-}
-
-// Whether a read would return at once: input waits, or the input has ended
-// (the read then reports the end).
+// Whether a read would return at once: bytes have come, or the input ended.
 bool input_ready() {
-    switch (input_source()) {
-        case Source::Console:
-            return console_line_typed();
-        case Source::Pipe: {
-            DWORD available = 0;
-            // A failed look means the writer has gone: the read reports the end.
-            if (!PeekNamedPipe(input_handle(), nullptr, 0, nullptr, &available, nullptr)) return true;
-            return available > 0;
-        }
-        case Source::Other:
-            break;
-    }
-    return true;
+    Incoming& in = incoming();
+    const std::lock_guard<std::mutex> lock(in.mutex);
+    return !in.bytes.empty() || in.ended;
 }
 
 #else
