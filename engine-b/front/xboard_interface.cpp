@@ -1,6 +1,10 @@
 #include "xboard_interface.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -36,10 +40,17 @@ std::string gepolstert(std::string text) {
 
 // The folder of the running program, or an empty path.
 std::filesystem::path programmOrdner() {
+#ifdef _WIN32
+    char pfad[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, pfad, sizeof pfad);
+    // A result that fills the buffer was cut short.
+    if (n == 0 || n >= sizeof pfad) return {};
+#else
     char pfad[4096];
     const ssize_t n = readlink("/proc/self/exe", pfad, sizeof pfad - 1);
     if (n <= 0) return {};
     pfad[n] = 0;
+#endif
     return std::filesystem::path(pfad).parent_path();
 }
 

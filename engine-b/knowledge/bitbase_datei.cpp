@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -70,6 +74,23 @@ namespace {
 // A file descriptor closed on every path.
 struct Dateizugang {
     int fd;
+#ifdef _WIN32
+    // Binary, or the C library would translate line ends in the data.
+    explicit Dateizugang(const std::string& name) : fd(::_open(name.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT)) {}
+    ~Dateizugang() {
+        if (fd >= 0) ::_close(fd);
+    }
+    // No positioned read here; the descriptor belongs to this one reader, so
+    // seeking first is as good.
+    bool lies(void* ziel, std::size_t n, std::uint64_t offset) const {
+        return ::_lseeki64(fd, std::int64_t(offset), SEEK_SET) == std::int64_t(offset) &&
+               ::_read(fd, ziel, unsigned(n)) == int(n);
+    }
+    std::int64_t groesse() const {
+        struct _stati64 info;
+        return ::_fstati64(fd, &info) == 0 ? std::int64_t(info.st_size) : -1;
+    }
+#else
     explicit Dateizugang(const std::string& name) : fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {}
     ~Dateizugang() {
         if (fd >= 0) ::close(fd);
@@ -77,6 +98,11 @@ struct Dateizugang {
     bool lies(void* ziel, std::size_t n, std::uint64_t offset) const {
         return ::pread(fd, ziel, n, off_t(offset)) == ssize_t(n);
     }
+    std::int64_t groesse() const {
+        struct stat info;
+        return ::fstat(fd, &info) == 0 ? std::int64_t(info.st_size) : -1;
+    }
+#endif
 };
 
 }  // namespace
@@ -85,9 +111,9 @@ Blocklesung leseBlock(const std::string& datei, std::size_t block, std::size_t b
                       std::string& grund) {
     const Dateizugang f(datei);
     if (f.fd < 0) return Blocklesung::KeineDatei;
-    struct stat info;
-    if (::fstat(f.fd, &info) != 0) return Blocklesung::KeineDatei;
-    const std::uint64_t groesse = std::uint64_t(info.st_size);
+    const std::int64_t dateigroesse = f.groesse();
+    if (dateigroesse < 0) return Blocklesung::KeineDatei;
+    const std::uint64_t groesse = std::uint64_t(dateigroesse);
     const std::uint64_t indexGroesse = std::uint64_t(bloecke) * Indexeintrag;
     if (groesse < indexGroesse + 3) {
         grund = "file shorter than its index";

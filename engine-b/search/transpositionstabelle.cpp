@@ -24,7 +24,18 @@ constexpr std::uint64_t packe(int wert, int tiefe, int nichtPv, Schranke schrank
 
 }  // namespace
 
+#ifdef _WIN32
+// The Windows C library has no aligned_alloc; its own pair takes the place.
+namespace {
+void* ausgerichteterSpeicher(std::size_t ausrichtung, std::size_t bytes) { return _aligned_malloc(bytes, ausrichtung); }
+}  // namespace
+void Transpositionstabelle_t::Freigabe::operator()(Eintrag* e) const { _aligned_free(e); }
+#else
+namespace {
+void* ausgerichteterSpeicher(std::size_t ausrichtung, std::size_t bytes) { return std::aligned_alloc(ausrichtung, bytes); }
+}  // namespace
 void Transpositionstabelle_t::Freigabe::operator()(Eintrag* e) const { std::free(e); }
+#endif
 
 void Transpositionstabelle_t::groesse(std::size_t bytes) {
     if (bytes == verlangt_ && eintraege_) return;
@@ -35,7 +46,7 @@ void Transpositionstabelle_t::groesse(std::size_t bytes) {
     for (;;) {
         // Cache-line aligned, so a bucket of four spans at most two lines.
         const std::size_t ausgerichtet = (b + 63) & ~std::size_t(63);
-        if (void* p = std::aligned_alloc(64, ausgerichtet)) {
+        if (void* p = ausgerichteterSpeicher(64, ausgerichtet)) {
             n_ = b / 16 - 4;
             Eintrag* e = static_cast<Eintrag*>(p);
             for (std::size_t i = 0; i < n_ + 4; ++i) new (e + i) Eintrag{};

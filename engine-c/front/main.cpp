@@ -35,7 +35,9 @@ std::string next_word() {
 int main(int argc, char** argv) {
     // A reader that went away must not end the process by a signal: writes
     // then fail quietly and the end of input ends the process.
+#ifdef SIGPIPE  // Windows has none: a write to a closed pipe just fails there
     std::signal(SIGPIPE, SIG_IGN);
+#endif
     // xboard interrupts an engine that does not ask it not to (the features
     // stay as they are) whenever it wants its attention: before it relays a
     // move, on "move now", in analysis. The command that follows says what
