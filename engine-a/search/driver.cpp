@@ -62,6 +62,13 @@ void buildRootMoves(const Position& root, std::string_view searchMoves) {
                      [](const RootMove& a, const RootMove& b) { return a.orderingScore > b.orderingScore; });
 }
 
+// The root moves' node counts of every thread start each iteration at zero.
+// The workers are idle between iterations, so the counts are theirs to reset.
+void clearRootMoveNodes() {
+    for (int t = 0; t < activeThreads; ++t)
+        for (int i = 0; i < searchThreads[t].rootMoveCount; ++i) searchThreads[t].rootMoves[i].nodes = 0;
+}
+
 bool isRootMove(Move m) {
     const SearchThread& st = searchThreads[0];
     return std::any_of(st.rootMoves, st.rootMoves + st.rootMoveCount, [m](const RootMove& r) { return r.move == m; });
@@ -95,6 +102,21 @@ void searchIteration(Position& root, int iteration) {
 
 }  // namespace
 
+// The share of this iteration's root nodes spent below `best`, over all
+// threads: with workers, the main thread alone finds its other root moves
+// cut short by their table entries, and would take any move for an easy one.
+double shareOfRootNodes(Move best) {
+    std::uint64_t all = 0, ofBest = 0;
+    for (int t = 0; t < activeThreads; ++t) {
+        const SearchThread& st = searchThreads[t];
+        for (int i = 0; i < st.rootMoveCount; ++i) {
+            all += st.rootMoves[i].nodes;
+            if (st.rootMoves[i].move == best) ofBest += st.rootMoves[i].nodes;
+        }
+    }
+    return all ? double(ofBest) / double(all) : 0.0;
+}
+
 SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxDepth, std::string_view searchMoves,
                           const SearchOptions& options) {
     // The budget counts from the moment the search was asked for, before
@@ -127,7 +149,7 @@ SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxD
     double bestMoveFraction = 0.05;
     for (int iteration = 1;; ++iteration) {
         if (!benchMode) printIterationStart(iteration);
-        for (int i = 0; i < st.rootMoveCount; ++i) st.rootMoves[i].nodes = 0;
+        clearRootMoveNodes();
         st.rootMoveNumber = 0;
         // A book move is played without a search; under "searchmoves" only
         // a listed one, as a GUI that restricts the root expects.
@@ -157,12 +179,7 @@ SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxD
         if (iteration == 1 || best != previousBest) {
             bestMoveFraction = 0.05;
         } else {
-            std::uint64_t all = 0, ofBest = 0;
-            for (int i = 0; i < st.rootMoveCount; ++i) {
-                all += st.rootMoves[i].nodes;
-                if (st.rootMoves[i].move == best) ofBest = st.rootMoves[i].nodes;
-            }
-            bestMoveFraction = 0.25 * bestMoveFraction + 0.75 * (all ? double(ofBest) / double(all) : 0.0);
+            bestMoveFraction = 0.25 * bestMoveFraction + 0.75 * shareOfRootNodes(best);
         }
         previousBest = best;
         const double easy = updateSoftLimit(bestMoveFraction);

@@ -27,4 +27,9 @@ struct SearchResult {
 SearchResult searchDriver(const Position& root, double targetSeconds, int maxDepth, std::string_view searchMoves,
                           const SearchOptions& options);
 
+// The share of the current iteration's root nodes, over all threads, spent
+// below `best`: how clearly the best move stands out, which sets how soon
+// the driver stops deepening.
+double shareOfRootNodes(Move best);
+
 }  // namespace varnok

@@ -70,6 +70,20 @@ TEST_F(ParallelSearch, TheSearchAppliesItsThreadCountWithCachesForEach) {
     }
 }
 
+// With workers, the main thread's own count for a move other than the best
+// is cut short by their table entries; the workers' counts show the truth.
+TEST_F(ParallelSearch, TheBestMovesShareCountsTheNodesOfEveryThread) {
+    stopThreads();
+    startThreads(2, 4);
+    const Move best = encodeMove(E2, E4), other = encodeMove(D2, D4);
+    searchThreads[0].rootMoveCount = searchThreads[1].rootMoveCount = 2;
+    searchThreads[0].rootMoves[0] = RootMove{best, 0, 30};
+    searchThreads[0].rootMoves[1] = RootMove{other, 0, 0};
+    searchThreads[1].rootMoves[0] = RootMove{other, 0, 50};
+    searchThreads[1].rootMoves[1] = RootMove{best, 0, 20};
+    EXPECT_DOUBLE_EQ(shareOfRootNodes(best), 0.5);
+}
+
 TEST(ParallelClear, EveryThreadClearsItsShareOfTheTable) {
     startThreads(3, 16);
     // One entry in each of the 16384 buckets of a 1 MB table, which three
