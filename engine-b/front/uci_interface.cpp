@@ -60,6 +60,8 @@ UciInterface_t::UciInterface_t(Sucher_t& sucher, const Option_t* tabelle, Zeitko
       schlange_([this](const std::string& zeile, std::uint32_t stopsVorher) { fuehreAus(zeile.c_str(), stopsVorher); }) {
     setzeGrundstellungMitHistorie(stellung_);
     berechneInfo(stellung_, info_);
+    // The default table exists before the first "go", also for a GUI that never asks "isready".
+    sucher_.ruesteVor(&optionen_);
 }
 
 UciInterface_t::~UciInterface_t() {
@@ -123,9 +125,12 @@ void UciInterface_t::fuehreAus(const char* zeile, std::uint32_t stopsVorher) {
     if (wort == "debug") {
         debug_ = std::strstr(zeile, "on") != nullptr;
     } else if (wort == "isready") {
+        // A GUI waits for "readyok" before it starts a clock: the set-up belongs here, not to "go".
+        sucher_.ruesteVor(&optionen_);
         ausgabe_.zeile("readyok");
     } else if (wort == "setoption") {
         const int option = optionen_.setoption(ueberspringeLeerzeichen(zeile));
+        sucher_.ruesteVor(&optionen_);
         // In debug mode the value in force is echoed, so a GUI user can see what a line did.
         if (debug_ && option >= 0 && ausgabe_.meldetOptionswerte())
             ausgabe_.zeile(std::string("info string option ") + optionen_.option(option).name + " = " +
