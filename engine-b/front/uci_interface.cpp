@@ -125,12 +125,14 @@ void UciInterface_t::fuehreAus(const char* zeile, std::uint32_t stopsVorher) {
     if (wort == "debug") {
         debug_ = std::strstr(zeile, "on") != nullptr;
     } else if (wort == "isready") {
-        // A GUI waits for "readyok" before it starts a clock: the set-up belongs here, not to "go".
+        // A GUI waits for "readyok" (after its "setoption" lines, and after
+        // "ucinewgame") before it starts a clock: the set-up belongs here, not to "go".
         sucher_.ruesteVor(&optionen_);
         ausgabe_.zeile("readyok");
+    } else if (wort == "ucinewgame") {
+        sucher_.ruesteVor(&optionen_);
     } else if (wort == "setoption") {
         const int option = optionen_.setoption(ueberspringeLeerzeichen(zeile));
-        sucher_.ruesteVor(&optionen_);
         // In debug mode the value in force is echoed, so a GUI user can see what a line did.
         if (debug_ && option >= 0 && ausgabe_.meldetOptionswerte())
             ausgabe_.zeile(std::string("info string option ") + optionen_.option(option).name + " = " +
@@ -154,7 +156,7 @@ void UciInterface_t::fuehreAus(const char* zeile, std::uint32_t stopsVorher) {
     } else if (wort == "book") {
         buchBefehl(lernspeicher_, zeile, ausgabe_);
     }
-    // "ucinewgame" needs nothing; unknown commands are ignored.
+    // Unknown commands are ignored.
 }
 
 void UciInterface_t::quit() {

@@ -121,8 +121,8 @@ TEST_F(Suchbaum, TableKeptBetweenSearchesUnlessClearedOrResized) {
     EXPECT_LT(t.eintraege(), eintraege);
 }
 
-TEST_F(Suchbaum, TheTableIsSetUpWhereItsSizeIsSetNotAtTheNextSearch) {
-    // A GUI starts its clock after "readyok": "setoption" and "isready" do the
+TEST_F(Suchbaum, TheTableIsSetUpWhenTheGuiWaitsNotAtTheNextSearch) {
+    // A GUI starts its clock after "readyok": "isready" and "ucinewgame" do the
     // set-up a search start would otherwise pay for, but never during a search.
     std::atomic<bool> beenden{false};
     UciInterface_t uci(*sucher, Optionstabelle, zeit, ausgabe, beenden);
@@ -130,6 +130,7 @@ TEST_F(Suchbaum, TheTableIsSetUpWhereItsSizeIsSetNotAtTheNextSearch) {
     const auto eintraegeFuer = [](std::size_t mib) { return (mib << 20) / 16 - 4; };
     EXPECT_EQ(t.eintraege(), eintraegeFuer(3)) << "the default table exists before any \"go\"";
     uci.befehl("setoption name Hash value 2");
+    uci.befehl("isready");
     EXPECT_EQ(t.eintraege(), eintraegeFuer(2));
 
     uci.befehl("position startpos moves e2e4");
@@ -143,7 +144,8 @@ TEST_F(Suchbaum, TheTableIsSetUpWhereItsSizeIsSetNotAtTheNextSearch) {
     TabellenTreffer_t treffer;
     ASSERT_TRUE(t.probe(info.schluessel, 1, treffer));
     uci.befehl("setoption name Clear Hash");
-    EXPECT_FALSE(t.probe(info.schluessel, 1, treffer)) << "cleared when pressed";
+    uci.befehl("ucinewgame");
+    EXPECT_FALSE(t.probe(info.schluessel, 1, treffer)) << "cleared before the next search";
     EXPECT_EQ(uci.optionen().wert(OptClearHash), 0) << "the button is released";
 
     uci.befehl("go infinite");
