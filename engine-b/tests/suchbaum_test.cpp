@@ -148,12 +148,14 @@ TEST_F(Suchbaum, TheTableIsSetUpWhenTheGuiWaitsNotAtTheNextSearch) {
     EXPECT_FALSE(t.probe(info.schluessel, 1, treffer)) << "cleared before the next search";
     EXPECT_EQ(uci.optionen().wert(OptClearHash), 0) << "the button is released";
 
+    // While a search runs the set-up leaves everything to the next search start.
     uci.befehl("go infinite");
-    uci.befehl("setoption name Hash value 4");
-    uci.befehl("isready");
-    EXPECT_EQ(t.eintraege(), eintraegeFuer(2)) << "a running search keeps its table";
+    Optionen_t groesser{Optionstabelle};
+    groesser.setoption("setoption name Hash value 4");
+    sucher->ruesteVor(&groesser);
     uci.befehl("stop");
-    uci.befehl("isready");
+    EXPECT_EQ(t.eintraege(), eintraegeFuer(2)) << "a running search keeps its table";
+    sucher->ruesteVor(&groesser);
     EXPECT_EQ(t.eintraege(), eintraegeFuer(4));
 }
 
