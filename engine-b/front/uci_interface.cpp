@@ -60,6 +60,8 @@ UciInterface_t::UciInterface_t(Sucher_t& sucher, const Option_t* tabelle, Zeitko
       schlange_([this](const std::string& zeile, std::uint32_t stopsVorher) { fuehreAus(zeile.c_str(), stopsVorher); }) {
     setzeGrundstellungMitHistorie(stellung_);
     berechneInfo(stellung_, info_);
+    // The default table exists before the first "go", also for a GUI that never asks "isready".
+    sucher_.ruesteVor(&optionen_);
 }
 
 UciInterface_t::~UciInterface_t() {
@@ -123,7 +125,12 @@ void UciInterface_t::fuehreAus(const char* zeile, std::uint32_t stopsVorher) {
     if (wort == "debug") {
         debug_ = std::strstr(zeile, "on") != nullptr;
     } else if (wort == "isready") {
+        // A GUI waits for "readyok" (after its "setoption" lines, and after
+        // "ucinewgame") before it starts a clock: the set-up belongs here, not to "go".
+        sucher_.ruesteVor(&optionen_);
         ausgabe_.zeile("readyok");
+    } else if (wort == "ucinewgame") {
+        sucher_.ruesteVor(&optionen_);
     } else if (wort == "setoption") {
         const int option = optionen_.setoption(ueberspringeLeerzeichen(zeile));
         // In debug mode the value in force is echoed, so a GUI user can see what a line did.
@@ -149,7 +156,7 @@ void UciInterface_t::fuehreAus(const char* zeile, std::uint32_t stopsVorher) {
     } else if (wort == "book") {
         buchBefehl(lernspeicher_, zeile, ausgabe_);
     }
-    // "ucinewgame" needs nothing; unknown commands are ignored.
+    // Unknown commands are ignored.
 }
 
 void UciInterface_t::quit() {

@@ -10,14 +10,15 @@
 //       if i > 0:                                      (after the one-move and depth-limit tests)
 //           weiter = entscheidung.weiter(zeit, knoten);  kept for "ponderhit"
 //           if (!weiter && !pondering) break;
-//       root search; at nodes, once a best move exists: zeit.hartesEnde(knoten) -> stop;
+//       root search; from iteration 1 on (once iteration 0 has compared every root move):
+//                    at nodes: zeit.hartesEnde(knoten) -> stop;
 //                    after each root move, unless pondering: zeit.weichesEnde(knoten) -> end the iteration
 //       if stopped: break;
 //       fill in an IterationsStatistik_t (its search fields) and call
 //       entscheidung.iterationBeendet(statistik, knoten);
 //   entscheidung.schreibeLog(optionen.text(OptTimeLogfile));
 //
-//   "ponderhit": stop at once when a best move exists and (!weiter || zeit.weichesEnde(knoten)).
+//   "ponderhit": stop at once when iteration 0 is done and (!weiter || zeit.weichesEnde(knoten)).
 #pragma once
 
 #include <cstdint>

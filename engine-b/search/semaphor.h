@@ -16,6 +16,14 @@ public:
         --zaehler_;
     }
 
+    // Takes a count only if one is free at once.
+    bool versuche() {
+        std::lock_guard<std::mutex> sperre(mutex_);
+        if (zaehler_ == 0) return false;
+        --zaehler_;
+        return true;
+    }
+
     // Releases one count; a release beyond the maximum is dropped.
     void freigeben() {
         {

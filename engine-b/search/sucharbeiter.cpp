@@ -155,7 +155,9 @@ Zugergebnis Sucharbeiter_t::sucheZug(int p, Zug_t z, const Knotenlage_t& k, int 
     const int art = zugArt(z);
     const bool ruhig = ext == 0 && !e.geschlagen && art <= Koenig &&
                        !(art == Bauer && relativeReihe(st_.amZug ^ 1, zielFeld(z)) == 6);
-    if (ruhig && k.vergeblichePruefen && !k.imSchach && k.tiefe < 4 && alpha > -MattGrenze && k.beta < MattGrenze &&
+    // Also in check: king moves, captures and evasions to safe squares are
+    // extended and so never skipped; a blocking piece the opponent wins is.
+    if (ruhig && k.vergeblichePruefen && k.tiefe < 4 && alpha > -MattGrenze && k.beta < MattGrenze &&
         (e.statisch != 0 || gemacht > 1) && e.statisch + (k.tiefe < 2 ? 1000 : 5000) < alpha) {
         nimmZurueck(rueck_[p]);
         return Zugergebnis::Uebersprungen;
@@ -296,7 +298,7 @@ int Sucharbeiter_t::suche(int alpha, int beta, int tiefe, int nichtPv, int p) {
         if ((wert <= 0 && wert < alpha) || (wert >= 0 && wert > beta)) return wert;
     }
 
-    e.statisch = imSchach ? 0 : statischeBewertung(st_, e.info, cache_);
+    e.statisch = statischeBewertung(st_, e.info, cache_);
     if (tiefe >= 2 && !imSchach && !e.mattDrohung && !(e.bitbaseGefunden && eltern.bitbaseGefunden) &&
         nullzugErlaubt(p, beta)) {
         const int r = tiefe - 8 - 2 * (tiefe >= 20) - 2 * (tiefe >= 36);

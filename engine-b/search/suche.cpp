@@ -46,17 +46,22 @@ void Suche_t::warteWaehrendPonder() {
     while (pondern_ || (unendlich_ && !stop_)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
-void Suche_t::stelleEin() {
-    if (optionen_->wert(OptClearHash)) {
-        optionen_->setze(OptClearHash, 0, "false");
+void Suche_t::richteEin(Optionen_t& optionen) {
+    if (optionen.wert(OptClearHash)) {
+        optionen.setze(OptClearHash, 0, "false");
         tabelle_.leeren();
     }
-    tabelle_.groesse(std::size_t(std::max(1, optionen_->wert(OptHash))) << 20);
+    tabelle_.groesse(std::size_t(std::max(1, optionen.wert(OptHash))) << 20);
+    bitbasen_.set_cache_size(std::size_t(optionen.wert(OptBitbaseCache)) << 20);
+    bitbasen_.setzePfad(optionen.text(OptBitbasePath));
+    passeMitsucherAn(std::clamp(optionen.wert(OptNumberOfProcessors), 1, MaxSucher) - 1);
+}
+
+void Suche_t::stelleEin() {
+    // Usually done already while the engine waited (see Sucher_t::ruesteVor); then nothing changes here.
+    richteEin(*optionen_);
     multiPv_ = std::max(1, optionen_->wert(OptMultiPV));
     multiPvFenster_ = optionen_->wert(OptMultiPVScore) * 10;
-    bitbasen_.set_cache_size(std::size_t(optionen_->wert(OptBitbaseCache)) << 20);
-    bitbasen_.setzePfad(optionen_->text(OptBitbasePath));
-    passeMitsucherAn(std::clamp(optionen_->wert(OptNumberOfProcessors), 1, MaxSucher) - 1);
 }
 
 void Suche_t::passeMitsucherAn(int anzahl) {
@@ -118,6 +123,8 @@ void Suche_t::suche() {
         const std::uint64_t vorher = gemeinsam_->knoten();
         wert = wurzelsuche(2 * i + 1, wert);
         if (stop_) break;
+        // Every root move has now been compared with the others: from here on the clock may end the search.
+        gemeinsam_->wurzelzugDa = true;
         const std::uint64_t knoten = gemeinsam_->knoten();
         if (i >= 1 && (zeitMs() > 2000 || debug_))
             ausgabe_->iterationsstatistik(i, gemeinsam_->selTiefe(), double(zeitMs()), double(knoten),
@@ -205,7 +212,6 @@ int Suche_t::wurzelsuche(int tiefe, int zentrum) {
         if (Wurzelzug_t* w = wurzelzug(t.zug)) {
             *w = {t.zug, t.wert, tiefe, true, w->knoten};
             besterZug_ = t.zug;
-            gemeinsam_->wurzelzugDa = true;
             if (t.tiefe < tiefe + 2 || anzahlWurzel_ == 1) zeigeVariante(t.wert, -Matt, Matt, false);
             return t.wert;
         }
@@ -252,7 +258,6 @@ int Suche_t::wurzelsuche(int tiefe, int zentrum) {
             const bool wechsel = z != besterZug_;
             bester = wert;
             besterZug_ = z;
-            gemeinsam_->wurzelzugDa = true;
             const bool zeigen = (tiefe > 2 && (i != 0 || std::abs(wert - letzterWert_) > 100 || wechsel)) ||
                                 zeitMs() > 1000 || debug_ || std::abs(wert) > MattGrenze;
             zeigeVariante(wert, alpha, beta, !zeigen);
@@ -269,7 +274,7 @@ int Suche_t::wurzelsuche(int tiefe, int zentrum) {
                 i = -1;  // from the start again; moves searched in this iteration are skipped
             }
         }
-        if (!pondern_ && zeit_->weichesEnde(std::int64_t(gemeinsam_->knoten()))) break;
+        if (!pondern_ && gemeinsam_->wurzelzugDa && zeit_->weichesEnde(std::int64_t(gemeinsam_->knoten()))) break;
     }
     return bester;
 }

@@ -33,6 +33,7 @@ public:
 
 protected:
     void suche() override;
+    void richteEin(Optionen_t& optionen) override;
 
 private:
     void stelleEin();

@@ -65,6 +65,12 @@ void Sucher_t::stopAnfordern() {
 
 void Sucher_t::ponderhit() { pondern_ = false; }
 
+void Sucher_t::ruesteVor(Optionen_t* optionen) {
+    if (!untaetig_.versuche()) return;
+    richteEin(*optionen);
+    untaetig_.freigeben();
+}
+
 void Sucher_t::warteBisUntaetig() {
     untaetig_.warte();
     untaetig_.freigeben();

@@ -43,10 +43,16 @@ public:
     void pondernBeenden() { pondern_ = false; }
     // Returns once no search runs.
     void warteBisUntaetig();
+    // Does the set-up that the options ask for (the table's size, ...) now,
+    // while no search runs, so that the next search's clock does not pay for
+    // it. Does nothing while a search runs: that search's successor sets up.
+    void ruesteVor(Optionen_t* optionen);
 
 protected:
     // The whole search of one job, ending with the result on the output channel.
     virtual void suche() = 0;
+    // The set-up part of a search start; called only while no search runs.
+    virtual void richteEin(Optionen_t&) {}
     // Every concrete searcher calls this first in its destructor, so that the
     // thread never runs into a half-destroyed object.
     void beende();

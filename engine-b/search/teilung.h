@@ -62,7 +62,8 @@ struct SucheGemeinsam_t {
     Transpositionstabelle_t* tabelle = nullptr;
     BitbaseCache_t* bitbasen = nullptr;
     const Zeitkontrolle_t* zeit = nullptr;
-    // The hard limits apply once a best root move exists.
+    // The time and node limits apply once the first iteration has compared
+    // every root move: before that the best move is only the first one tried.
     std::atomic<bool> wurzelzugDa{false};
     // Counts the searches, so that co-searchers know when to forget their killers and histories.
     std::atomic<unsigned> suchNummer{0};

@@ -1,13 +1,16 @@
 // The real searcher in-process: forced lines found with one and several
-// threads, the node limit, and the table kept or cleared between searches.
+// threads, the node limit, the table kept or cleared between searches and set
+// up while the engine waits.
 // These tests also run under the thread sanitizer.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 #include "board/zugtext.h"
 #include "front/optionen.h"
 #include "front/test_ausgaben.h"
+#include "front/uci_interface.h"
 #include "neuro/zeitkontrolle.h"
 #include "search/historie.h"
 #include "search/suche.h"
@@ -116,6 +119,44 @@ TEST_F(Suchbaum, TableKeptBetweenSearchesUnlessClearedOrResized) {
     setze(OptHash, 2);
     suche(fen, tiefe(1));
     EXPECT_LT(t.eintraege(), eintraege);
+}
+
+TEST_F(Suchbaum, TheTableIsSetUpWhenTheGuiWaitsNotAtTheNextSearch) {
+    // A GUI starts its clock after "readyok": "isready" and "ucinewgame" do the
+    // set-up a search start would otherwise pay for, but never during a search.
+    std::atomic<bool> beenden{false};
+    UciInterface_t uci(*sucher, Optionstabelle, zeit, ausgabe, beenden);
+    Transpositionstabelle_t& t = sucher->tabelle();
+    const auto eintraegeFuer = [](std::size_t mib) { return (mib << 20) / 16 - 4; };
+    EXPECT_EQ(t.eintraege(), eintraegeFuer(3)) << "the default table exists before any \"go\"";
+    uci.befehl("setoption name Hash value 2");
+    uci.befehl("isready");
+    EXPECT_EQ(t.eintraege(), eintraegeFuer(2));
+
+    uci.befehl("position startpos moves e2e4");
+    uci.befehl("go depth 4");
+    uci.befehl("isready");
+    sucher->warteBisUntaetig();
+    // The position after the best move was searched and stored.
+    Stellung_t st = ausFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+    Stellungsinfo_t info = infoVon(st);
+    ASSERT_TRUE(macheSpielzug(st, info, ausgabe.besterZug()));
+    TabellenTreffer_t treffer;
+    ASSERT_TRUE(t.probe(info.schluessel, 1, treffer));
+    uci.befehl("setoption name Clear Hash");
+    uci.befehl("ucinewgame");
+    EXPECT_FALSE(t.probe(info.schluessel, 1, treffer)) << "cleared before the next search";
+    EXPECT_EQ(uci.optionen().wert(OptClearHash), 0) << "the button is released";
+
+    // While a search runs the set-up leaves everything to the next search start.
+    uci.befehl("go infinite");
+    Optionen_t groesser{Optionstabelle};
+    groesser.setoption("setoption name Hash value 4");
+    sucher->ruesteVor(&groesser);
+    uci.befehl("stop");
+    EXPECT_EQ(t.eintraege(), eintraegeFuer(2)) << "a running search keeps its table";
+    sucher->ruesteVor(&groesser);
+    EXPECT_EQ(t.eintraege(), eintraegeFuer(4));
 }
 
 TEST_F(Suchbaum, OddPositionsASetUpMayHoldAreSearchedSafely) {

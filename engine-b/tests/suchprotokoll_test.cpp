@@ -185,6 +185,19 @@ TEST_F(Suchprotokoll, SingleLegalMoveIsPlayedAtOnce) {
     EXPECT_LT(Uhr::now() - start, 5s);
 }
 
+TEST_F(Suchprotokoll, ASearchShortOfTimeStillComparesEveryRootMove) {
+    // Only the knight's capture of the queen keeps the balance, and it is not
+    // the first move generated. The clocks leave no time at all (a soft limit
+    // of 0 ms, or a move time of 1 ms), so an answer before every root move
+    // was compared would be the first move generated.
+    const std::string fen = "r3k2r/ppp2ppp/2n5/3q4/8/2N5/PPP2PPP/R3K2R w KQkq - 0 1";
+    for (const std::string go : {"go wtime 100 btime 100", "go wtime 1 btime 1 winc 0 binc 0", "go movetime 1"}) {
+        Halveric h({"position fen " + fen});  // the first search after start-up
+        h.p.send(go);
+        EXPECT_EQ(bestmove(h.bisBestmove()), "c3d5") << go;
+    }
+}
+
 TEST_F(Suchprotokoll, MultiPvWithTwoLegalMovesShowsTwoLines) {
     Halveric h({"setoption name MultiPV value 3", "position fen " + ZweiZuege});
     h.p.send("go depth 6");

@@ -169,6 +169,22 @@ TEST_F(Xboard, LevelTimeStAndSd) {
         }
 }
 
+TEST_F(Xboard, AMoveShortOfTimeStillComparesEveryMove) {
+    // The GUI's clock shows 0.1 s at the first move after start-up, with a
+    // large table asked for: the answer is the one move that keeps the balance
+    // (the knight takes the queen), not the first move generated.
+    Halveric h;
+    h.p.send("memory 68");
+    h.p.send("new");
+    h.p.send("force");
+    h.p.send("setboard r3k2r/ppp2ppp/2n5/3q4/8/2N5/PPP2PPP/R3K2R w KQkq - 0 1");
+    h.abgleichen();
+    h.p.send("time 10");
+    h.p.send("otim 10");
+    h.p.send("go");
+    EXPECT_EQ(zugAus(h.bisZug()), "c3d5");
+}
+
 TEST_F(Xboard, PingDuringASearchIsAnsweredAfterTheMoveAndQuestionMarkMovesNow) {
     Halveric h;
     h.p.send("new");
