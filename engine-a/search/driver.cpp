@@ -112,7 +112,7 @@ SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxD
     root.phase = std::uint16_t(computePhase(root));
     prepareThreads();
     drawValue = gamePhase(root) * searchLimits.drawScore / 48;
-    if (firstSearch && ttPresent()) ttClear();
+    if ((firstSearch || options.clearTableEachSearch) && ttPresent()) ttClear();
     firstSearch = false;
     multiPvRecordCount = 0;
     logSearchStart(root, targetSeconds, maxDepth);
