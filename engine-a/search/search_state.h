@@ -103,8 +103,8 @@ struct SearchOptions {
     int internalDeepeningDepth = 11;
     // Futility pruning applies up to this depth (half plies).
     int futilityDepth = 14;
-    // Every search starts from an empty table, so that its result depends
-    // on its position and limits alone.
+    // Every search starts from an empty table and a neutral history, so that
+    // its result depends on its position and limits alone.
     bool clearTableEachSearch = false;
     // Nodes of the main thread between two looks at the input and the clock.
     int pollInterval = DefaultPollInterval;
