@@ -29,6 +29,8 @@ namespace {
 struct CheckOption {
     const char* name;
     int* value;
+    // Whether this edition has the option at all.
+    bool present = true;
 };
 
 struct SpinOption {
@@ -40,12 +42,14 @@ struct SpinOption {
     bool present = true;
 };
 
-const CheckOption currentCheckOptions[] = {
+const CheckOption checkOptions[] = {
     {"UCI_AnalyseMode", &optionValues.analyseMode},
     {"Use Lmr", &optionValues.useLmr},
     {"Null Move pruning", &optionValues.nullMovePruning},
+    {"Deterministic", &optionValues.deterministic, EarlyOptionSet},
+    {"Special Node Level", &optionValues.specialNodeLevel, EarlyOptionSet},
     {"Best Book Line", &optionValues.bestBookLine},
-    {"Minimal Reporting", &optionValues.minimalReporting},
+    {"Minimal Reporting", &optionValues.minimalReporting, !EarlyOptionSet},
 };
 
 const SpinOption currentSpinOptions[] = {
@@ -56,15 +60,8 @@ const SpinOption currentSpinOptions[] = {
     {"time usage aggressiveness", &optionValues.aggressiveness, -9, 9},
 };
 
-const CheckOption earlyCheckOptions[] = {
-    {"UCI_AnalyseMode", &optionValues.analyseMode},
-    {"Use Lmr", &optionValues.useLmr},
-    {"Null Move pruning", &optionValues.nullMovePruning},
-    {"Deterministic", &optionValues.deterministic},
-    {"Special Node Level", &optionValues.specialNodeLevel},
-    {"Best Book Line", &optionValues.bestBookLine},
-};
-
+// The early edition has spins of its own, and its "Drawscore" comes before
+// the move overhead.
 const SpinOption earlySpinOptions[] = {
     {"cppn", &optionValues.internalDeepeningDepth, 0, 16},
     {"fut", &optionValues.futilityPlies, 0, 10},
@@ -73,8 +70,6 @@ const SpinOption earlySpinOptions[] = {
     {"time usage aggressiveness", &optionValues.aggressiveness, -9, 9},
 };
 
-const std::span<const CheckOption> checkOptions =
-    EarlyOptionSet ? std::span<const CheckOption>(earlyCheckOptions) : std::span<const CheckOption>(currentCheckOptions);
 const std::span<const SpinOption> spinOptions =
     EarlyOptionSet ? std::span<const SpinOption>(earlySpinOptions) : std::span<const SpinOption>(currentSpinOptions);
 
@@ -181,7 +176,7 @@ bool setTableOption(const std::string& name, const std::string& value) {
         }
     }
     for (const CheckOption& o : checkOptions) {
-        if (lowerCase(o.name) == name) {
+        if (o.present && lowerCase(o.name) == name) {
             const std::string word = lowerCase(value);
             if (word == "true") *o.value = 1;
             else if (word == "false") *o.value = 0;
@@ -224,7 +219,8 @@ void printOptionLines() {
     std::printf("option name Book File type string default %s\n", v.bookFile.c_str());
     if constexpr (!EarlyOptionSet) std::printf("option name Log File type string default %s\n", v.logFile.c_str());
     std::printf("option name Clear Hash type button\n");
-    for (const CheckOption& o : checkOptions) std::printf("option name %s type check default %s\n", o.name, boolText(*o.value));
+    for (const CheckOption& o : checkOptions)
+        if (o.present) std::printf("option name %s type check default %s\n", o.name, boolText(*o.value));
     for (const SpinOption& o : spinOptions)
         if (o.present)
             std::printf("option name %s type spin default %d min %d max %d\n", o.name, *o.value, o.minimum, o.maximum);

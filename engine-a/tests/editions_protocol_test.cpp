@@ -16,12 +16,15 @@
 
 #include "book_bytes.h"
 #include "engine_process.h"
+#include "protocol_lines.h"
 
 namespace {
 
 using protocol::EngineProcess;
 using namespace std::chrono_literals;
-using Lines = std::vector<std::string>;
+using varnok::test::Lines;
+using varnok::test::hasLine;
+using varnok::test::startsWith;
 using varnok::test::bookBytes;
 using varnok::test::StartKey;
 
@@ -32,17 +35,17 @@ const char* const Varnok3 = VARNOK3_PATH;
 const char* const Varnok2 = VARNOK2_PATH;
 const char* const Varnok1 = VARNOK1_PATH;
 
-bool startsWith(const std::string& line, std::string_view prefix) { return line.rfind(prefix, 0) == 0; }
-
-bool hasLine(const Lines& lines, const std::string& wanted) {
-    return std::find(lines.begin(), lines.end(), wanted) != lines.end();
-}
+const std::string ScratchFolder = testing::TempDir() + "varnok_editions_" + std::to_string(::getpid());
 
 std::string scratchFolder() {
-    static const std::string folder = testing::TempDir() + "varnok_editions_" + std::to_string(::getpid());
-    std::filesystem::create_directories(folder);
-    return folder;
+    std::filesystem::create_directories(ScratchFolder);
+    return ScratchFolder;
 }
+
+struct RemoveScratchFolder : testing::Environment {
+    void TearDown() override { std::filesystem::remove_all(ScratchFolder); }
+};
+testing::Environment* const removeScratchFolder = testing::AddGlobalTestEnvironment(new RemoveScratchFolder);
 
 void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
