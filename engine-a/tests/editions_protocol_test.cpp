@@ -20,13 +20,9 @@
 
 namespace {
 
-using protocol::EngineProcess;
 using namespace std::chrono_literals;
-using varnok::test::Lines;
-using varnok::test::hasLine;
-using varnok::test::startsWith;
-using varnok::test::bookBytes;
-using varnok::test::StartKey;
+using namespace varnok::test;
+using protocol::EngineProcess;
 
 constexpr auto StartTimeout = 60s;
 constexpr auto SearchTimeout = 90s;
