@@ -1,9 +1,10 @@
 #include "front/switches.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <strings.h>
+#include <string_view>
 
 #include "front/tokenizer.h"
 #include "front/uci.h"
@@ -20,7 +21,13 @@ namespace {
     endProcess(-1);
 }
 
-bool named(const char* argument, const char* name) { return strcasecmp(argument + 1, name) == 0; }
+// The argument after its "-", compared with a switch name without regard to case.
+bool named(const char* argument, std::string_view name) {
+    const std::string_view rest(argument + 1);
+    return std::equal(rest.begin(), rest.end(), name.begin(), name.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
 
 }  // namespace
 
