@@ -86,6 +86,9 @@ struct SearchLimits {
 extern SearchLimits searchLimits;
 
 constexpr int DefaultPollInterval = 4096;
+// The shallowest node whose internal deepening (8 half plies less) is a
+// search of its own rather than a leaf.
+constexpr int MinInternalDeepeningDepth = 10;
 
 // The option values a search runs with, taken when it starts: the worker
 // threads read them while the command handler may already be setting the
@@ -99,7 +102,7 @@ struct SearchOptions {
     // The number of search threads, 1 to 64.
     int threads = 1;
     // A node deeper than this (half plies) without a table move searches
-    // shallower first to find one.
+    // shallower first to find one; never below MinInternalDeepeningDepth.
     int internalDeepeningDepth = 11;
     // Futility pruning applies up to this depth (half plies).
     int futilityDepth = 14;
