@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/thread_records.h"
+#include "front/edition.h"
 
 namespace varnok {
 
@@ -50,6 +51,17 @@ CacheSizes evalCacheSizes(int megabytes, int threads) {
 
 void allocateThreadCaches(int threads, int megabytes) {
     threads = std::clamp(threads, 1, MaxThreads);
+    if constexpr (FixedEvalCaches) {
+        // A thread's caches, once it has them, outlive every option change.
+        for (int i = 0; i < threads; ++i) {
+            threadRecords[i].caches = threadCachesOf(i);
+            if (cacheSets[i].eval.entries) continue;
+            allocate(cacheSets[i].eval, FixedCacheSizes.eval);
+            allocate(cacheSets[i].material, FixedCacheSizes.material);
+            allocate(cacheSets[i].pawn, FixedCacheSizes.pawn);
+        }
+        return;
+    }
     for (ThreadCacheSet& set : cacheSets) {
         release(set.eval);
         release(set.material);

@@ -69,8 +69,13 @@ struct CacheSizes {
 };
 CacheSizes evalCacheSizes(int megabytes, int threads);
 
+// The sizes every thread gets where the edition fixes them (2 MB of
+// evaluation and 2 MB of pawn entries; material as 64 MB give one thread).
+inline constexpr CacheSizes FixedCacheSizes{65536, 65536, 131072};
+
 // Frees every thread's caches, then gives threads 0 .. threads - 1 zeroed
-// caches of the sizes above. Only while no search runs.
+// caches of the sizes above; where the sizes are fixed, only a thread without
+// caches gets them, and nothing is freed. Only while no search runs.
 void allocateThreadCaches(int threads, int megabytes);
 
 // The caches of one thread (0 is the main thread), for its positions.

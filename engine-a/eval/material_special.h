@@ -8,6 +8,7 @@
 #include <span>
 
 #include "board/position.h"
+#include "front/edition.h"
 
 namespace varnok {
 
@@ -39,13 +40,8 @@ inline constexpr MaterialSpecialLayout FullMaterialSpecialLayout{16, SlotClash::
 // The earlier edition's table: few slots, and a clash is a fault of the build.
 inline constexpr MaterialSpecialLayout CompactMaterialSpecialLayout{12, SlotClash::EndsProgram};
 
-// The edition chooses the layout by defining VARNOK_COMPACT_MATERIAL_SPECIAL
-// for its engine library (and everything that includes this header).
-#ifdef VARNOK_COMPACT_MATERIAL_SPECIAL
-inline constexpr MaterialSpecialLayout materialSpecialLayout = CompactMaterialSpecialLayout;
-#else
-inline constexpr MaterialSpecialLayout materialSpecialLayout = FullMaterialSpecialLayout;
-#endif
+inline constexpr MaterialSpecialLayout materialSpecialLayout =
+    CompactMaterialSpecialTable ? CompactMaterialSpecialLayout : FullMaterialSpecialLayout;
 
 constexpr int MaterialSpecialTableSize = 1 << materialSpecialLayout.indexBits;
 extern MaterialSpecialEntry materialSpecialTable[MaterialSpecialTableSize];

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "front/edition.h"
 #include "front/engine_clock.h"
 #include "front/option_values.h"
 #include "front/options.h"
@@ -75,7 +76,10 @@ constexpr const char* BenchPositions[50] = {
 std::string benchFen(const char* entry) {
     const std::string text(entry);
     const auto fields = tokenize(text);
-    if (fields.size() < 4) endProcess(1);
+    if (fields.size() < 4) {
+        if constexpr (EarlyFrontEnd) std::fputs("Error in data structure\n", stderr);
+        endProcess(1);
+    }
     return std::string(fields[0]) + " " + std::string(fields[1]) + " " + std::string(fields[2]) + " " +
            std::string(fields[3]);
 }
@@ -98,7 +102,38 @@ void benchDepth(int depth, double repetitionStart, double& previousElapsed) {
     previousElapsed = elapsed;
 }
 
+constexpr int PassCount = 5;
+constexpr int PassDepth = 13;
+
 }  // namespace
+
+int runPassBench() {
+    std::fprintf(stderr, "Varnok version %s\n\n", VersionText);
+    std::printf("\nThis self-test is a benchmark\nUses 50 random position.\n\n\n");
+    std::printf("Pass Progress ...                                          Sec    mNPS\n");
+    std::printf("==== ================================================== ====== =======\n");
+    benchMode = true;
+    double totalSeconds = 0;
+    double totalNodeCount = 0;
+    for (int pass = 1; pass <= PassCount; ++pass) {
+        std::printf("%4d ", pass);
+        for (const char* entry : BenchPositions) {
+            Position pos;
+            if (!readFen(pos, benchFen(entry))) endProcess(1);
+            const double start = engineClock();
+            searchDriver(pos, NoTimeLimit, PassDepth, "", searchOptionsInForce());
+            totalSeconds += engineClock() - start;
+            totalNodeCount += double(totalNodes());
+            std::printf(".");
+            std::fflush(stdout);
+        }
+        // Both totals run over every pass so far.
+        std::printf("%7.3f %7.4f\n", totalSeconds / (pass * 50), totalNodeCount / totalSeconds / 1000000);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+    return 0;
+}
 
 int runBench(int argc, char** argv) {
     if (argc >= 3) {

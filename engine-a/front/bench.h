@@ -8,4 +8,9 @@ namespace varnok {
 // the exit status.
 int runBench(int argc, char** argv);
 
+// The early edition's benchmark ("-bench"): five passes over the same 50
+// positions at depth 13, each line giving the mean seconds per search and the
+// millions of nodes per second over all passes so far. Returns the exit status.
+int runPassBench();
+
 }  // namespace varnok

@@ -14,6 +14,8 @@
 #include "front/book_choice.h"
 #include "front/book_key.h"
 #include "front/book_messages.h"
+#include "front/edition.h"
+#include "front/log.h"
 #include "front/option_values.h"
 #include "front/uci.h"
 
@@ -38,8 +40,10 @@ struct LegalMove {
     std::string text;
 };
 
-// Every progress line of a probe goes through here.
+// Every progress line of a probe goes through here; the earlier editions
+// consult the book in silence.
 void progress(const char* line) {
+    if constexpr (!BookProgressLines) return;
     std::fputs(line, stdout);
     std::fflush(stdout);
 }
@@ -164,7 +168,11 @@ Move probeBook(const Position& pos) {
         const std::string text = entryMoveText(entry.move, pos);
         auto it = legal.begin();
         while (it != legal.end() && it->text != text) ++it;
-        if (it == legal.end()) return NullMove;
+        if (it == legal.end()) {
+            if constexpr (BookLogsEntries) logLine("Hey, book seems broken\n");
+            return NullMove;
+        }
+        if constexpr (BookLogsEntries) logLine("book: %-5s %5d\n", text.c_str(), int(entry.weight));
         candidates.push_back({it->move, entry.weight});
     }
     return chooseBookMove(std::move(candidates), optionValues.bestBookLine, std::rand);

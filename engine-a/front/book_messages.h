@@ -1,7 +1,9 @@
 // Every text the opening book writes. The progress lines go to standard
-// output while a probe runs; the error texts go to standard error before the
-// process ends with exit status 1.
+// output while a probe runs (in the current edition only); the error texts
+// go to standard error before the process ends with exit status 1.
 #pragma once
+
+#include "front/edition.h"
 
 namespace varnok::book {
 
@@ -10,10 +12,15 @@ inline constexpr const char* StillCheckingText = "Still Checking book\n";
 inline constexpr const char* FoundText = "Found entry or entries\n";
 inline constexpr const char* FoundRecordFormat = "found record %lld\n";
 
-inline constexpr const char* InitialSeekError = "Error with initial fseek of opening book\n";
-inline constexpr const char* SearchSeekError = "Error with fseek in binary search\n";
-inline constexpr const char* BackUpSeekError = "Error with fseek in back up\n";
-inline constexpr const char* CollectionSeekError = "Error with fseek in collection\n";
+// The early edition names no step of a failing seek.
+inline constexpr bool OneSeekError = EarlyFrontEnd;
+inline constexpr const char* InitialSeekError =
+    OneSeekError ? "Error with fseek opening book\n" : "Error with initial fseek of opening book\n";
+inline constexpr const char* SearchSeekError =
+    OneSeekError ? "Error with fseek opening book\n" : "Error with fseek in binary search\n";
+inline constexpr const char* BackUpSeekError = OneSeekError ? "Error with fseek opening book\n" : "Error with fseek in back up\n";
+inline constexpr const char* CollectionSeekError =
+    OneSeekError ? "Error with fseek opening book\n" : "Error with fseek in collection\n";
 inline constexpr const char* ReadError = "Error with fread opening book\n";
 
 }  // namespace varnok::book

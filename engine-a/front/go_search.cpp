@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "front/edition.h"
+#include "front/log.h"
 #include "front/option_values.h"
 #include "front/options.h"
 #include "front/time_budget.h"
@@ -27,17 +29,36 @@ double clockTarget(const GoRequest& request, const Position& current) {
     const ClockSettings settings{optionValues.moveOverhead, optionValues.aggressiveness, ponderCredit > 0};
     const ClockBudget budget = clockBudget(remaining, increment, request.movesToGo, moveNumber, settings);
     searchLimits.timeLimitPercent = budget.timeLimitPercent;
+    if constexpr (EarlyFrontEnd) {
+        if (request.movesToGo == 0)
+            logLine("TC: ply: %d)   %0.2f rem   %0.2f goal  %0.2f mgp\n", int(current.ply), remaining, budget.seconds, 6.0);
+        else
+            logLine("We have %8.1f seconds to make %d moves = %8.1f goal\n", remaining, int(request.movesToGo),
+                    budget.beforeOverhead);
+    }
     return budget.seconds;
+}
+
+// Under "Special Node Level" a node count of n stops the search at 5 times
+// n / 2 nodes, and the count no longer chooses the kind of search.
+GoRequest withSpecialNodeLevel(GoRequest request) {
+    if (!optionValues.specialNodeLevel || request.nodeLimit == NoNodeLimit) return request;
+    const std::uint64_t half = request.nodeLimit / 2;
+    const std::uint64_t limit = half > NoNodeLimit / 5 ? NoNodeLimit - 1 : 5 * half;
+    request.nodeLimit = NoNodeLimit;
+    searchLimits.nodeLimit = limit;
+    return request;
 }
 
 }  // namespace
 
-void goSearch(const GoRequest& request, const Position& current) {
+void goSearch(const GoRequest& asked, const Position& current) {
     const SearchOptions options = searchOptionsInForce();
     searchLimits.drawScore = optionValues.drawScore;
-    searchLimits.pondering = request.ponder;
-    searchLimits.infinite = request.infinite;
-    searchLimits.nodeLimit = request.nodeLimit;
+    searchLimits.pondering = asked.ponder;
+    searchLimits.infinite = asked.infinite;
+    searchLimits.nodeLimit = asked.nodeLimit;
+    const GoRequest request = withSpecialNodeLevel(asked);
     searchLimits.moveTime = seconds(request.moveTime);
     if (ponderCredit > 0) --ponderCredit;
     if (request.ponder) ponderCredit = 2;
@@ -49,6 +70,7 @@ void goSearch(const GoRequest& request, const Position& current) {
         searchDriver(current, NoTimeLimit, depth, request.searchMoves, options);
         searchLimits.drawScore = optionValues.drawScore;
     } else if (request.moveTime) {
+        if constexpr (EarlyFrontEnd) logLine("Time Left: %8.1f\n", searchLimits.moveTime);
         searchDriver(current, searchLimits.moveTime, NoDepthLimit, request.searchMoves, options);
     } else if (request.nodeLimit != NoNodeLimit) {
         searchDriver(current, NoTimeLimit, NoDepthLimit, request.searchMoves, options);

@@ -1,9 +1,11 @@
 #include "front/input_queue.h"
 
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
 #include "front/log.h"
+#include "front/uci.h"
 
 namespace varnok {
 
@@ -42,6 +44,12 @@ void readInput() {
         if (result == ReadResult::TooLong || line.empty()) continue;
         const bool quitting = line.compare(0, 4, "quit") == 0;
         inputQueue.push(line);
+        if constexpr (EarlyFrontEnd) {
+            // Its handler logs the lines it takes, and its quit flag is set
+            // by the handler, not by what this thread read.
+            if (quitRequested.load()) return;
+            continue;
+        }
         logLine("uci inp: %s\n", line.c_str());
         inputSignal.raise();
         if (quitting) return;
@@ -50,12 +58,12 @@ void readInput() {
 
 }  // namespace
 
-void InputQueue::push(std::string line) {
+void LineList::push(std::string line) {
     std::lock_guard lock(mutex_);
     lines_.push_back(std::move(line));
 }
 
-std::optional<std::string> InputQueue::pop() {
+std::optional<std::string> LineList::pop() {
     std::lock_guard lock(mutex_);
     if (lines_.empty()) return std::nullopt;
     std::string line = std::move(lines_.front());
@@ -63,9 +71,37 @@ std::optional<std::string> InputQueue::pop() {
     return line;
 }
 
-bool InputQueue::empty() {
+bool LineList::empty() {
     std::lock_guard lock(mutex_);
     return lines_.empty();
+}
+
+void LineRing::push(std::string line) {
+    // The reader polls every millisecond, so the writer waits as it does.
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (writeCount_ - readCount_ < Slots) {
+                slots_[writeCount_ % Slots] = std::move(line);
+                ++writeCount_;
+                return;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+std::optional<std::string> LineRing::pop() {
+    std::lock_guard lock(mutex_);
+    if (readCount_ == writeCount_) return std::nullopt;
+    std::string line = std::move(slots_[readCount_ % Slots]);
+    ++readCount_;
+    return line;
+}
+
+bool LineRing::empty() {
+    std::lock_guard lock(mutex_);
+    return readCount_ == writeCount_;
 }
 
 void InputSignal::raise() {

@@ -1,18 +1,25 @@
 // Standard input reaches the command handler through a queue: an input
 // thread reads lines and appends them, and the main thread takes them one at
-// a time, either from its idle wait or from a poll inside a search.
+// a time, either from its idle wait (or, in the early edition, its polling
+// loop) or from a poll inside a search.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
+
+#include "front/edition.h"
 
 namespace varnok {
 
-class InputQueue {
+// As many lines as arrive before the handler takes them.
+class LineList {
 public:
     void push(std::string line);
     std::optional<std::string> pop();
@@ -22,6 +29,25 @@ private:
     std::mutex mutex_;
     std::deque<std::string> lines_;
 };
+
+// A fixed ring of line slots with a read and a write counter. A full ring
+// holds only unread lines, so the writer waits for the reader to free a slot.
+class LineRing {
+public:
+    static constexpr std::uint32_t Slots = 128;
+
+    void push(std::string line);
+    std::optional<std::string> pop();
+    bool empty();
+
+private:
+    std::mutex mutex_;
+    std::array<std::string, Slots> slots_;
+    std::uint32_t readCount_ = 0;
+    std::uint32_t writeCount_ = 0;
+};
+
+using InputQueue = std::conditional_t<EarlyFrontEnd, LineRing, LineList>;
 
 // The input-available flag: raised by the input thread after each line,
 // waited for and cleared by the idle main loop.
@@ -40,12 +66,14 @@ extern InputQueue inputQueue;
 extern InputSignal inputSignal;
 
 // Lines longer than this are dropped whole rather than handled in part: the
-// longest sound line, a "position" with 2047 moves, is far shorter.
-constexpr std::size_t MaxLineLength = 65535;
+// longest sound line, a "position" with 2047 moves, is far shorter (the early
+// edition reads lines of up to 8191 characters).
+constexpr std::size_t MaxLineLength = EarlyFrontEnd ? 8191 : 65535;
 
 // Starts the thread that reads standard input into the queue. It ends after
-// queuing a line that starts with "quit", or at the end of input, which it
-// marks (inputEnded) and signals like a line.
+// queuing a line that starts with "quit" (in the early edition: after
+// queuing any line once the quit flag is set), or at the end of input, which
+// it marks (inputEnded) and signals like a line.
 void startInputThread();
 void joinInputThread();
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "front/edition.h"
 #include "front/engine_clock.h"
 
 namespace varnok {
@@ -46,7 +47,8 @@ void logLine(const char* format, ...) {
 void logMessage(const char* message) {
     std::lock_guard lock(logMutex);
     if (!logFile) return;
-    std::fprintf(logFile, "%10.3f %.255s", engineClock() - programStart, message);
+    if constexpr (StampedLog) std::fprintf(logFile, "%10.3f %.255s", engineClock() - programStart, message);
+    else std::fprintf(logFile, "%.255s", message);
     std::fflush(logFile);
 }
 

@@ -1,5 +1,5 @@
 // The optional text log of input lines and search progress, off until the
-// "Log File" option names a file.
+// "Log File" option (the early edition: the "-log" switch) names a file.
 #pragma once
 
 #include <string>
@@ -16,8 +16,8 @@ void openLog(const std::string& name);
 bool logOpen();
 
 // Writes "%10.3f %s": the seconds since start-up and the formatted message,
-// cut to 255 characters; the message carries its own line end. Nothing is
-// written while no log is open.
+// cut to 255 characters (the early edition writes no time); the message
+// carries its own line end. Nothing is written while no log is open.
 void logLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Writes one message that is already formatted, stamped as logLine stamps it.

@@ -19,6 +19,7 @@
 #include "front/input_queue.h"
 #include "front/log.h"
 #include "front/option_values.h"
+#include "front/switches.h"
 #include "front/uci.h"
 #include "search/search_host.h"
 #include "search/search_tables.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
 
     // 2. Every line must reach the GUI at once.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if constexpr (EarlyFrontEnd) std::setvbuf(stdin, nullptr, _IONBF, 0);
     std::fflush(nullptr);
 
     // 3. Seeds the opening book's weighted choice.
@@ -78,8 +80,16 @@ int main(int argc, char** argv) {
                        .clock = engineClock,
                        .probeBook = probeBook});
 
-    // 14. The bench, or the UCI mode for any other (or no) argument.
-    if (argc >= 2 && std::string_view(argv[1]) == "bench") return runBench(argc, argv);
+    // 14. The bench, or the UCI mode for any other (or no) argument; the
+    //     early edition reads switches instead.
+    if constexpr (EarlyFrontEnd) {
+        const Switches switches = readSwitches(argc, argv);
+        if (!switches.logFile.empty()) openLog(switches.logFile);
+        cpuSwitch = switches.cpu;
+        if (switches.bench) return runPassBench();
+    } else if (argc >= 2 && std::string_view(argv[1]) == "bench") {
+        return runBench(argc, argv);
+    }
     startInputThread();
     runCommandLoop();
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "eval/eval_caches.h"
@@ -21,12 +22,15 @@
 namespace varnok {
 
 OptionValues optionValues;
+int cpuSwitch = 0;
 
 namespace {
 
 struct CheckOption {
     const char* name;
     int* value;
+    // Whether this edition has the option at all.
+    bool present = true;
 };
 
 struct SpinOption {
@@ -34,25 +38,41 @@ struct SpinOption {
     int* value;
     int minimum;
     int maximum;
+    // Whether this edition has the option at all.
+    bool present = true;
 };
 
 const CheckOption checkOptions[] = {
     {"UCI_AnalyseMode", &optionValues.analyseMode},
     {"Use Lmr", &optionValues.useLmr},
     {"Null Move pruning", &optionValues.nullMovePruning},
+    {"Deterministic", &optionValues.deterministic, EarlyOptionSet},
+    {"Special Node Level", &optionValues.specialNodeLevel, EarlyOptionSet},
     {"Best Book Line", &optionValues.bestBookLine},
-    {"Minimal Reporting", &optionValues.minimalReporting},
+    {"Minimal Reporting", &optionValues.minimalReporting, !EarlyOptionSet},
 };
 
-const SpinOption spinOptions[] = {
-    {"table memory", &optionValues.tableMemory, 1, 256},
-    {"Threads", &optionValues.threads, 1, 64},
+const SpinOption currentSpinOptions[] = {
+    {"table memory", &optionValues.tableMemory, 1, 256, HasTableMemoryOption},
+    {"Threads", &optionValues.threads, 1, 64, HasThreadsOption},
     {"move overhead milliseconds", &optionValues.moveOverhead, 0, 50000},
     {"Drawscore", &optionValues.drawScore, -200, 200},
     {"time usage aggressiveness", &optionValues.aggressiveness, -9, 9},
 };
 
-constexpr int MinHash = 1, MaxHash = 16384;
+// The early edition has spins of its own, and its "Drawscore" comes before
+// the move overhead.
+const SpinOption earlySpinOptions[] = {
+    {"cppn", &optionValues.internalDeepeningDepth, 0, 16},
+    {"fut", &optionValues.futilityPlies, 0, 10},
+    {"Drawscore", &optionValues.drawScore, -200, 200},
+    {"move overhead milliseconds", &optionValues.moveOverhead, 0, 50000},
+    {"time usage aggressiveness", &optionValues.aggressiveness, -9, 9},
+};
+
+const std::span<const SpinOption> spinOptions =
+    EarlyOptionSet ? std::span<const SpinOption>(earlySpinOptions) : std::span<const SpinOption>(currentSpinOptions);
+
 constexpr int MinMultiPv = 1, MaxMultiPv = 99;
 constexpr std::size_t MaxBookFileName = 511;
 constexpr std::size_t MaxLogFileName = 1023;
@@ -76,6 +96,13 @@ std::string lowerCase(std::string_view text) {
 
 const char* boolText(int value) { return value ? "true" : "false"; }
 
+// Words joined by single blanks.
+std::string joinedWords(std::span<const std::string_view> words) {
+    std::string text;
+    for (const std::string_view word : words) text.append(text.empty() ? "" : " ").append(word);
+    return text;
+}
+
 // A decimal number with an optional sign; text that does not parse reads as 0.
 int readNumber(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -93,6 +120,14 @@ void informString(const char* format, const std::string& text) {
 
 void setHash(std::string_view value) {
     const int megabytes = std::clamp(readNumber(value), MinHash, MaxHash);
+    if (megabytes == 0) {
+        ttFree();
+        optionValues.hash = hashInForce = 0;
+        std::printf("info string Hash tables turned OFF\n");
+        std::fflush(stdout);
+        logLine("Hash tables turned off\n");
+        return;
+    }
     if (megabytes == hashInForce) {
         ttClear();
         return;
@@ -132,7 +167,7 @@ void applyThreadOption() {
 // A spin or check option: its table entry takes the value.
 bool setTableOption(const std::string& name, const std::string& value) {
     for (const SpinOption& o : spinOptions) {
-        if (lowerCase(o.name) == name) {
+        if (o.present && lowerCase(o.name) == name) {
             // A value outside the range could overflow the thread records or
             // starve the tables, so it is brought into the range.
             *o.value = std::clamp(readNumber(value), o.minimum, o.maximum);
@@ -141,7 +176,7 @@ bool setTableOption(const std::string& name, const std::string& value) {
         }
     }
     for (const CheckOption& o : checkOptions) {
-        if (lowerCase(o.name) == name) {
+        if (o.present && lowerCase(o.name) == name) {
             const std::string word = lowerCase(value);
             if (word == "true") *o.value = 1;
             else if (word == "false") *o.value = 0;
@@ -163,8 +198,16 @@ void rebuildEvaluation() {
 
 SearchOptions searchOptionsInForce() {
     const OptionValues& v = optionValues;
-    return SearchOptions{v.multiPV, v.useLmr != 0, v.nullMovePruning != 0, v.analyseMode != 0, v.minimalReporting != 0,
-                         v.threads};
+    return SearchOptions{.multiPV = v.multiPV,
+                         .useLmr = v.useLmr != 0,
+                         .nullMovePruning = v.nullMovePruning != 0,
+                         .analyseMode = v.analyseMode != 0,
+                         .minimalReporting = v.minimalReporting != 0,
+                         .threads = v.threads,
+                         .internalDeepeningDepth = v.internalDeepeningDepth,
+                         .futilityDepth = 2 * v.futilityPlies,
+                         .clearTableEachSearch = v.deterministic != 0,
+                         .pollInterval = cpuSwitch > 0 ? cpuSwitch * 1024 : DefaultPollInterval};
 }
 
 void printOptionLines() {
@@ -174,11 +217,13 @@ void printOptionLines() {
     std::printf("option name OwnBook type check default %s\n", boolText(v.ownBook));
     std::printf("option name MultiPV type spin default %d min %d max %d\n", v.multiPV, MinMultiPv, MaxMultiPv);
     std::printf("option name Book File type string default %s\n", v.bookFile.c_str());
-    std::printf("option name Log File type string default %s\n", v.logFile.c_str());
+    if constexpr (!EarlyOptionSet) std::printf("option name Log File type string default %s\n", v.logFile.c_str());
     std::printf("option name Clear Hash type button\n");
-    for (const CheckOption& o : checkOptions) std::printf("option name %s type check default %s\n", o.name, boolText(*o.value));
+    for (const CheckOption& o : checkOptions)
+        if (o.present) std::printf("option name %s type check default %s\n", o.name, boolText(*o.value));
     for (const SpinOption& o : spinOptions)
-        std::printf("option name %s type spin default %d min %d max %d\n", o.name, *o.value, o.minimum, o.maximum);
+        if (o.present)
+            std::printf("option name %s type spin default %d min %d max %d\n", o.name, *o.value, o.minimum, o.maximum);
     std::fputs(evalParameterOptionLines().c_str(), stdout);
 }
 
@@ -193,14 +238,19 @@ void setOption(const std::vector<std::string_view>& tokens, std::string_view raw
         if (tokens[i] == "name") {
             inName = true;
         } else if (tokens[i] == "value") {
-            const std::size_t at = rawLine.find("value");
-            value = std::string(rawLine.substr(std::min(rawLine.size(), at + 6)));
+            if constexpr (LowerCaseOptionValues) {
+                value = joinedWords(std::span(tokens).subspan(i + 1));
+            } else {
+                const std::size_t at = rawLine.find("value");
+                value = std::string(rawLine.substr(std::min(rawLine.size(), at + 6)));
+            }
             break;
         } else if (inName) {
             name.append(name.empty() ? "" : " ").append(tokens[i]);
         }
     }
     name = lowerCase(name);
+    if constexpr (LowerCaseOptionValues) value = lowerCase(value);
 
     // The table must not change under a running search: a new size or a
     // clearing waits for the search to end.
@@ -226,11 +276,12 @@ void setOption(const std::vector<std::string_view>& tokens, std::string_view raw
         openBook();
     } else if (name == "ponder") {
         optionValues.ponder = lowerCase(value) == "true";
+        if constexpr (EarlyFrontEnd) logLine("Ponder set to %d\n", optionValues.ponder);
     } else if (name == "book file") {
         optionValues.bookFile = value.substr(0, MaxBookFileName);
         informString("info string book file is %s\n", optionValues.bookFile);
         openBook();
-    } else if (name == "log file") {
+    } else if (name == "log file" && !EarlyFrontEnd) {
         optionValues.logFile = value.substr(0, MaxLogFileName);
         informString("info log file is %s\n", optionValues.logFile);
         openLog(optionValues.logFile);

@@ -10,6 +10,8 @@ struct ClockBudget {
     double seconds;
     // How far past that the search may run before it is cut, in percent.
     int timeLimitPercent;
+    // The share of the clock before the move overhead is taken off.
+    double beforeOverhead;
 };
 
 struct ClockSettings {

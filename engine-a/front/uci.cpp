@@ -1,8 +1,11 @@
 #include "front/uci.h"
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/perft.h"
@@ -12,6 +15,7 @@
 #include "front/go_command.h"
 #include "front/go_search.h"
 #include "front/input_queue.h"
+#include "front/log.h"
 #include "front/options.h"
 #include "front/tokenizer.h"
 #include "search/search_state.h"
@@ -29,7 +33,9 @@ bool started = false;
 bool perftRunning = false;
 
 [[noreturn]] void quitNow() {
-    joinInputThread();
+    // The early edition's input thread may still wait for a line that will
+    // never come; the current one has ended at the "quit" it read.
+    if constexpr (!EarlyFrontEnd) joinInputThread();
     stopThreads();
     endProcess(0);
 }
@@ -118,6 +124,43 @@ void printEvaluation() {
     std::fflush(stdout);
 }
 
+enum class Command { Uci, IsReady, PonderHit, Position, Quit, Go, SetOption, Stop, Eval, Other };
+
+// The early edition knows a command by a hash of its word alone: h starts
+// at 5381 and takes h * 33 + c for each character c, as a signed byte.
+constexpr std::uint32_t wordHash(std::string_view word) {
+    std::uint32_t h = 5381;
+    for (const char c : word) h = h * 33 + std::uint32_t(std::int32_t(static_cast<signed char>(c)));
+    return h;
+}
+
+Command commandOf(std::string_view word) {
+    if constexpr (EarlyFrontEnd) {
+        switch (wordHash(word)) {
+            case wordHash("uci"): return Command::Uci;
+            case wordHash("isready"): return Command::IsReady;
+            case wordHash("ponderhit"): return Command::PonderHit;
+            case wordHash("position"): return Command::Position;
+            case wordHash("quit"): return Command::Quit;
+            case wordHash("go"): return Command::Go;
+            case wordHash("setoption"): return Command::SetOption;
+            case wordHash("stop"): return Command::Stop;
+            default: return Command::Other;
+        }
+    }
+    // "quit" is recognised by its first four characters before the line is
+    // split; "ucinewgame" needs nothing.
+    if (word == "uci") return Command::Uci;
+    if (word == "isready") return Command::IsReady;
+    if (word == "ponderhit") return Command::PonderHit;
+    if (word == "position") return Command::Position;
+    if (word == "go") return Command::Go;
+    if (word == "setoption") return Command::SetOption;
+    if (word == "stop") return Command::Stop;
+    if (word == "eval") return Command::Eval;
+    return Command::Other;
+}
+
 void identify() {
     std::printf("id name Varnok %s 32-bit \n", VersionText);
     std::printf("id author %s\n", CreditText);
@@ -142,26 +185,32 @@ void handleCommand() {
     std::string line = *taken;
     if (line.empty() || line[0] == 0 || static_cast<unsigned char>(line[0]) > 127) return;
     line.resize(std::min(line.size(), line.find_first_of("\r\n\f")));
-    // Any line that starts with "quit" ends the program, as the input thread
-    // stops reading at such a line.
-    if (line.compare(0, 4, "quit") == 0) {
+    if constexpr (EarlyFrontEnd) {
+        logLine("uci -> %s\n", line.c_str());
+    } else if (line.compare(0, 4, "quit") == 0) {
+        // Any line that starts with "quit" ends the program, as the input
+        // thread stops reading at such a line.
         quitRequested = true;
         return;
     }
     const std::vector<std::string_view> tokens = tokenize(line);
     if (tokens.empty()) return;
-    const std::string_view command = tokens[0];
-    if (command == "uci") identify();
-    else if (command == "isready") {
-        std::printf("readyok\n");
-        std::fflush(stdout);
-    } else if (command == "position") setPosition(tokens);
-    else if (command == "go") go(tokens);
-    else if (command == "stop") stopFlagOf(0).store(true);
-    else if (command == "ponderhit") searchLimits.pondering = false;
-    else if (command == "setoption") setOption(tokens, line);
-    else if (command == "eval") printEvaluation();
-    // "ucinewgame" needs nothing.
+    if constexpr (EarlyFrontEnd) logLine("cmd = %s\n", std::string(tokens[0]).c_str());
+    switch (commandOf(tokens[0])) {
+        case Command::Uci: identify(); break;
+        case Command::IsReady:
+            std::printf("readyok\n");
+            std::fflush(stdout);
+            break;
+        case Command::PonderHit: searchLimits.pondering = false; break;
+        case Command::Position: setPosition(tokens); break;
+        case Command::Quit: quitRequested = true; break;
+        case Command::Go: go(tokens); break;
+        case Command::SetOption: setOption(tokens, line); break;
+        case Command::Stop: stopFlagOf(0).store(true); break;
+        case Command::Eval: printEvaluation(); break;
+        case Command::Other: break;
+    }
 }
 
 void handleWaitingInput() {
@@ -171,7 +220,12 @@ void handleWaitingInput() {
 }
 
 void waitAndHandleCommand() {
-    if (inputQueue.empty() && !quitRequested.load() && !inputEnded()) inputSignal.waitAndClear();
+    if constexpr (EarlyFrontEnd) {
+        // No signal to wait on: look for a line every millisecond.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } else if (inputQueue.empty() && !quitRequested.load() && !inputEnded()) {
+        inputSignal.waitAndClear();
+    }
     handleCommand();
 }
 

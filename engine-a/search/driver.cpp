@@ -21,7 +21,8 @@ namespace {
 bool firstSearch = true;
 
 // Fresh per-search state of every active thread.
-void prepareThreads() {
+// A fresh start also forgets what earlier searches taught the history.
+void prepareThreads(bool freshStart) {
     for (int t = 0; t < activeThreads; ++t) {
         SearchThread& st = searchThreads[t];
         stopFlagOf(t).store(false, std::memory_order_relaxed);
@@ -34,7 +35,7 @@ void prepareThreads() {
             st.iterationPv[k].moves[0] = NullMove;
         }
     }
-    if (firstSearch) {
+    if (freshStart) {
         // History starts in the middle of its range, so the first searches
         // neither favour nor bury any quiet move.
         for (ThreadRecord& record : threadRecords)
@@ -132,9 +133,12 @@ SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxD
     root.staticEval = EvalNotComputed;
     root.pstScore = computePstScore(root);
     root.phase = std::uint16_t(computePhase(root));
-    prepareThreads();
+    // The first search, and with "Deterministic" every search, starts from
+    // empty tables, so that what it finds depends on its position alone.
+    const bool freshStart = firstSearch || options.clearTableEachSearch;
+    prepareThreads(freshStart);
     drawValue = gamePhase(root) * searchLimits.drawScore / 48;
-    if (firstSearch && ttPresent()) ttClear();
+    if (freshStart && ttPresent()) ttClear();
     firstSearch = false;
     multiPvRecordCount = 0;
     logSearchStart(root, targetSeconds, maxDepth);

@@ -85,6 +85,11 @@ struct SearchLimits {
 
 extern SearchLimits searchLimits;
 
+constexpr int DefaultPollInterval = 4096;
+// The shallowest node whose internal deepening (8 half plies less) is a
+// search of its own rather than a leaf.
+constexpr int MinInternalDeepeningDepth = 10;
+
 // The option values a search runs with, taken when it starts: the worker
 // threads read them while the command handler may already be setting the
 // options for the next search.
@@ -96,6 +101,16 @@ struct SearchOptions {
     bool minimalReporting = false;
     // The number of search threads, 1 to 64.
     int threads = 1;
+    // A node deeper than this (half plies) without a table move searches
+    // shallower first to find one; never below MinInternalDeepeningDepth.
+    int internalDeepeningDepth = 11;
+    // Futility pruning applies up to this depth (half plies).
+    int futilityDepth = 14;
+    // Every search starts from an empty table and a neutral history, so that
+    // its result depends on its position and limits alone.
+    bool clearTableEachSearch = false;
+    // Nodes of the main thread between two looks at the input and the clock.
+    int pollInterval = DefaultPollInterval;
 };
 
 extern SearchOptions searchOptions;

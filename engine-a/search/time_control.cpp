@@ -12,8 +12,9 @@ SearchClock searchClock;
 
 namespace {
 
-constexpr int PollInterval = 4096;
 std::uint64_t pollCount = 0;
+// Counts down the nodes to the next look at the input and the clock.
+int nodesUntilPoll = DefaultPollInterval;
 
 // Ends the search as the hard end does: a pondering search is never ended
 // by a limit, only by "stop".
@@ -65,7 +66,8 @@ bool mustStop(int thread) {
     if (searchLimits.nodeLimit != NoNodeLimit && (activeThreads == 1 || pollCount % 64 == 0) &&
         totalNodes() >= searchLimits.nodeLimit && stopAtLimit())
         return true;
-    if (pollCount % PollInterval != 0) return false;
+    if (--nodesUntilPoll > 0) return false;
+    nodesUntilPoll = searchOptions.pollInterval;
     searchHost.pollInput();
     if (stopped(0)) return true;
     return searchHost.clock() >= searchClock.hardEnd && stopAtLimit();

@@ -280,8 +280,9 @@ int searchZW(Position& pos, int beta, int depth, int ply, Move excluded, bool af
                 if (verified >= beta) return beta;
             }
         }
-        // Internal deepening finds a first move where the table has none.
-        if (depth > 11 && !ttMove && (eval + 100 >= beta || parity == 1)) {
+        // Internal deepening finds a first move where the table has none;
+        // its search, 8 half plies shallower, must still be a full one.
+        if (depth > searchOptions.internalDeepeningDepth && depth >= MinInternalDeepeningDepth && !ttMove && (eval + 100 >= beta || parity == 1)) {
             Move found = NullMove;
             searchZW(pos, beta, depth - 8, ply, NullMove, afterNull, &found);
             if (stopped(thread)) return 0;
@@ -298,7 +299,7 @@ int searchZW(Position& pos, int beta, int depth, int ply, Move excluded, bool af
     PickerKind kind = pos.inCheck ? PickEvasions : PickNormal;
     int best = -Infinity;
     bool futile = false;
-    if (!pos.inCheck && depth <= 14) {
+    if (!pos.inCheck && depth <= searchOptions.futilityDepth) {
         int margin = FutilityMargin[depth];
         if (hasPawnNearSeventh(pos, us)) margin += 10 * depth - 10;
         if (eval + margin < beta) {

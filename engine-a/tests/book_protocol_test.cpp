@@ -12,22 +12,19 @@
 
 #include "book_bytes.h"
 #include "engine_process.h"
+#include "protocol_lines.h"
 
 namespace {
 
 using protocol::EngineProcess;
 using namespace std::chrono_literals;
-using Lines = std::vector<std::string>;
+using varnok::test::Lines;
+using varnok::test::hasLine;
+using varnok::test::startsWith;
 using varnok::test::bookBytes;
 using varnok::test::StartKey;
 
 constexpr auto SearchTimeout = 60s;
-
-bool startsWith(const std::string& line, std::string_view prefix) { return line.rfind(prefix, 0) == 0; }
-
-bool hasLine(const Lines& lines, const std::string& wanted) {
-    return std::find(lines.begin(), lines.end(), wanted) != lines.end();
-}
 
 class BookProtocol : public testing::Test {
 protected:
