@@ -4,6 +4,12 @@
 // else reads the named facts below and never the number itself.
 #pragma once
 
+// The sources built once for all editions must not read the edition: each
+// would silently get one edition's facts in every program.
+#ifdef VARNOK_SHARED_BUILD
+#error "a source shared by every edition reads the edition; list it among the edition sources"
+#endif
+
 #ifndef VARNOK_EDITION
 #define VARNOK_EDITION 3
 #endif
