@@ -2,6 +2,7 @@
 // unmake, legality, draws and perft.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,45 @@ TEST_F(Brett, NullMoveFlipsSideAndKey) {
     EXPECT_EQ(danach.schluessel, infoVon(st).schluessel);
     nimmNullzugZurueck(st, ep);
     EXPECT_EQ(schreibeFen(st), "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6");
+}
+
+// Slider attacks stepped square by square: the reference for the lookups.
+Bitboard gestuft(int feld, Bitboard belegt, bool gerade) {
+    static constexpr int Gerade[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    static constexpr int Schraeg[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    Bitboard ergebnis = 0;
+    for (const auto& r : gerade ? Gerade : Schraeg) {
+        for (int l = linieVon(feld) + r[0], h = reiheVon(feld) + r[1]; l >= 0 && l < 8 && h >= 0 && h < 8;
+             l += r[0], h += r[1]) {
+            ergebnis |= bit(feldAus(l, h));
+            if (belegt & bit(feldAus(l, h))) break;
+        }
+    }
+    return ergebnis;
+}
+
+TEST_F(Brett, SliderLookupsAgreeWithSteppingForEveryOccupancy) {
+    // Every subset of each square's relevant squares, with random pieces on the
+    // squares that cannot block (the edges, the square itself), must look up the
+    // attacks that stepping gives: a multiplier that mixes two occupancies with
+    // different attacks fails here.
+    std::mt19937_64 zufall(7);
+    for (int feld = 0; feld < 64; ++feld) {
+        for (const bool gerade : {true, false}) {
+            const Magie& m = gerade ? TurmMagie[feld] : LaeuferMagie[feld];
+            int anzahl = 0, falsch = 0;
+            Bitboard b = 0;
+            do {
+                const Bitboard belegt = b | (zufall() & ~m.maske);
+                const Bitboard gefunden = gerade ? turmAngriffe(feld, belegt) : laeuferAngriffe(feld, belegt);
+                falsch += gefunden != gestuft(feld, belegt, gerade);
+                ++anzahl;
+                b = (b - m.maske) & m.maske;
+            } while (b);
+            EXPECT_EQ(falsch, 0) << "square " << feld << (gerade ? ", rook" : ", bishop");
+            EXPECT_EQ(anzahl, 1 << (64 - m.verschiebung)) << feld;
+        }
+    }
 }
 
 TEST_F(Brett, GeneratorsForQuiescence) {
