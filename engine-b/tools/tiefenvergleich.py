@@ -91,7 +91,8 @@ class Engine:
         reached = nodes = 0
         for line in lines:
             words = line.split()
-            if words[:1] == ["info"] and "nodes" in words and "depth" in words:
+            # An "info string" line is free text that may hold these words too.
+            if words[:1] == ["info"] and words[1:2] != ["string"] and "nodes" in words and "depth" in words:
                 reached = int(words[words.index("depth") + 1])
                 nodes = int(words[words.index("nodes") + 1])
         return reached, nodes, cpu
@@ -111,11 +112,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--positions", required=True, help="one FEN or EPD per line")
     parser.add_argument("--depths", type=int, nargs="+", required=True)
-    parser.add_argument("--engine", action="append", required=True, metavar="NAME=COMMAND")
+    parser.add_argument("--engine", action="append", required=True, metavar="NAME=COMMAND",
+                        help="two or more; the ratios compare the first with the second")
     parser.add_argument("--option", action="append", default=[], metavar="NAME=VALUE", help="set on every engine")
     parser.add_argument("--debug", action="store_true", help='send "debug on"')
     parser.add_argument("--timeout", type=float, default=600, help="seconds allowed for one search")
     args = parser.parse_args()
+    if len(args.engine) < 2:
+        parser.error("name at least two engines to compare")
 
     positions = read_positions(args.positions)
     engines = [Engine(*e.split("=", 1), args.option, args.debug) for e in args.engine]
@@ -134,7 +138,7 @@ def main():
         row = f"{depth:>5} {counted:>9}"
         for nodes, cpu in totals:
             row += f" {nodes:>16,} {cpu:>8.2f} {nodes / cpu if cpu else 0:>10,.0f}"
-        first, second = totals[0], totals[1] if len(totals) > 1 else totals[0]
+        first, second = totals[0], totals[1]
         row += f" {first[0] / max(second[0], 1):>10.2f} {first[1] / max(second[1], 1e-9):>10.2f}"
         print(row, flush=True)
     for e in engines:
