@@ -253,7 +253,9 @@ const PawnEntry& probe_pawn_table() {
     return entry;
 }
 
-int static_eval() {
+namespace {
+
+int evaluate_position() {
     const StateRecord& st = *board.st;
     // A signature outside the table (more pieces than a game can have) reads
     // the last entry instead of memory beyond the table.
@@ -316,6 +318,27 @@ int static_eval() {
     const int phase = material.phase;
     const int result = ((24 - phase) * mg + phase * eg) / 24 / 32;
     return board.side == White ? result : -result;
+}
+
+// The evaluation depends on nothing but the position, and the search asks
+// for many a position's more than once (a third of the calls): the last
+// scores are kept by key. An entry holds the key's upper 48 bits and the
+// score in the lower 16; the slot number supplies the key's lower 16 bits,
+// and an entry of 0 is empty (a key whose score is 0 and whose upper bits
+// are all 0 is simply never kept, nor is a score beyond 16 bits).
+constexpr int EvalCacheBits = 16;
+std::array<std::uint64_t, 1 << EvalCacheBits> EvalCache{};
+constexpr std::uint64_t ScoreBits = 0xFFFF;
+
+}  // namespace
+
+int static_eval() {
+    const Key key = board.st->key;
+    std::uint64_t& entry = EvalCache[key & ((1 << EvalCacheBits) - 1)];
+    if (entry && !((entry ^ key) & ~ScoreBits)) return std::int16_t(entry & ScoreBits);
+    const int score = evaluate_position();
+    if (score == std::int16_t(score)) entry = (key & ~ScoreBits) | std::uint16_t(score);
+    return score;
 }
 
 }  // namespace tovek
