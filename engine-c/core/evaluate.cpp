@@ -220,6 +220,17 @@ Pair pattern_terms() {
                     G6 = 22, H6 = 23, B5 = 25, G5 = 30, D3 = 43, E3 = 44, D2 = 51, E2 = 52,
                     H2 = 55, A2 = 48, A1 = 56, B1 = 57, C1 = 58, F1 = 61, G1 = 62, H1 = 63 };
     Pair p;
+    // Every pattern needs an own bishop or the own king on one of a few
+    // squares; most positions have neither.
+    constexpr auto squares = [](std::initializer_list<Square> list) {
+        Bitboard b = 0;
+        for (Square s : list) b |= square_bb(relative_square<Us>(s));
+        return b;
+    };
+    constexpr Bitboard BishopSquares = squares({A7, B8, A6, G8, H7, H6, C1, F1});
+    constexpr Bitboard KingSquares = squares({F1, G1, B1, C1});
+    if (!(board.pieces[OwnBishop] & BishopSquares) && !(board.pieces[OwnKing] & KingSquares))
+        return p;
     constexpr Square trapped[6][2] = {{A7, B6}, {B8, C7}, {A6, B5}, {G8, F7}, {H7, G6}, {H6, G5}};
     for (const auto& t : trapped) {
         if (has(OwnBishop, t[0]) && has(EnemyPawn, t[1])) {
