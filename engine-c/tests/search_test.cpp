@@ -92,6 +92,9 @@ TEST_F(SearchTest, ReportsTheShortestMate) {
         {"8/8/8/5K2/8/3Q4/4R3/2k5 w - -", 1, "d3c2"},
         {"8/8/8/8/5r2/8/1K1k4/8 b - -", 4, "f4f3"},
         {"8/1Q2K3/8/8/k7/8/8/8 w - -", 4, "b7b2"},
+        {"8/5Q2/K7/8/8/2R5/8/6k1 w - -", 2, "c3c2 f7a2"},
+        {"8/8/8/1k6/4KQ2/2r5/3Q4/8 w - -", 3, "d2c3"},
+        {"8/8/3k4/8/8/1QK5/2R5/8 w - -", 4, "b3b6 b3f7 c2d2 c3d4"},
     };
     settings.uci_mode = true;
     for (const Case& c : cases) {
