@@ -70,7 +70,7 @@ inline bool uncovered_attack(Square target, Square vacated, Bitboard occupied) {
 template <Color Us>
 inline bool piece_attacks(Piece piece, Square from, Square target, Bitboard occupied) {
     Line wanted;
-    switch (type_of(piece)) {
+    switch (piece - make_piece(Us, Pawn) + Pawn) {
     case Pawn: return PawnAttacks[Us][from] & square_bb(target);
     case Knight: return KnightAttacks[from] & square_bb(target);
     case Bishop: wanted = Line::Bishop; break;
@@ -149,7 +149,7 @@ template <Color Us>
         mg -= Psq[captured][cs].mg;
         eg -= Psq[captured][cs].eg;
         material -= MaterialWeights[captured];
-        if (type_of(captured) == Pawn) pawnKey ^= PieceKeys[captured][cs];
+        if (captured == make_piece(Them, Pawn)) pawnKey ^= PieceKeys[captured][cs];
         if (captured == make_piece(Them, King)) board.locate_king(Them);
     }
 
