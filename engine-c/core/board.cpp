@@ -12,18 +12,6 @@ namespace tovek {
 Board board;
 std::uint64_t node_count = 0;
 
-template <Color By>
-bool square_attacked(Square s, Bitboard occupied) {
-    const Bitboard* p = board.pieces;
-    constexpr int base = By == White ? 0 : 6;
-    return (PawnAttacks[~By][s] & p[base + Pawn]) || (KnightAttacks[s] & p[base + Knight]) ||
-           (KingAttacks[s] & p[base + King]) ||
-           (rook_attacks(s, occupied) & (p[base + Rook] | p[base + Queen])) ||
-           (bishop_attacks(s, occupied) & (p[base + Bishop] | p[base + Queen]));
-}
-template bool square_attacked<White>(Square, Bitboard);
-template bool square_attacked<Black>(Square, Bitboard);
-
 Bitboard attackers_to(Square s, Bitboard occupied) {
     const Bitboard* p = board.pieces;
     return (PawnAttacks[Black][s] & p[WhitePawn]) | (PawnAttacks[White][s] & p[BlackPawn]) |
@@ -48,6 +36,8 @@ void rebuild_sets() {
     std::memset(board.colours, 0, sizeof board.colours);
     for (Square s = 0; s < 64; ++s)
         if (board.mailbox[s] != Empty) put_piece(board.mailbox[s], s);
+    board.locate_king(White);
+    board.locate_king(Black);
 }
 
 // Castling rights whose king or rook is not at home are dropped: making such
@@ -109,6 +99,8 @@ void set_from_fen(std::string_view fen) {
         if (c != '\0' && letter) put_piece(Piece(letter - PieceLetters), s);
         ++s;
     }
+    board.locate_king(White);
+    board.locate_king(Black);
     // The fields after the placement sit at fixed offsets from its last
     // character: side at +2, castling from +4 up to the next blank.
     auto at = [&](std::size_t k) { return k < fen.size() ? fen[k] : '\0'; };

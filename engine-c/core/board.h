@@ -42,12 +42,15 @@ struct Board {
     Bitboard pieces[PieceCodes];  // index 0 stays empty
     Bitboard colours[2];          // by Color
     Color side;
+    Square kings[2];              // by Color: the lowest square of its king set
     StateRecord* st;              // the current record
     StateRecord stack[StackSize]; // stack[0] is the record of the set-up position
 
     Bitboard occupied() const { return colours[White] | colours[Black]; }
     Bitboard pieces_of(Color c, PieceType t) const { return pieces[make_piece(c, t)]; }
-    Square king_square(Color c) const { return lsb(pieces[make_piece(c, King)]); }
+    Square king_square(Color c) const { return kings[c]; }
+    // Keeps kings[c] in step with the king set.
+    void locate_king(Color c) { kings[c] = lsb(pieces[make_piece(c, King)]); }
     int ply_from_root() const { return int(st - stack); }
 };
 
@@ -62,7 +65,14 @@ void set_from_fen(std::string_view fen);
 std::string write_fen();
 
 template <Color By>
-bool square_attacked(Square s, Bitboard occupied);
+inline bool square_attacked(Square s, Bitboard occupied) {
+    const Bitboard* p = board.pieces;
+    constexpr int base = By == White ? 0 : 6;
+    return (PawnAttacks[~By][s] & p[base + Pawn]) || (KnightAttacks[s] & p[base + Knight]) ||
+           (KingAttacks[s] & p[base + King]) ||
+           (rook_attacks(s, occupied) & (p[base + Rook] | p[base + Queen])) ||
+           (bishop_attacks(s, occupied) & (p[base + Bishop] | p[base + Queen]));
+}
 template <Color By>
 inline bool square_attacked(Square s) {
     return square_attacked<By>(s, board.occupied());
@@ -72,23 +82,6 @@ inline bool square_attacked(Square s, Color by) {
 }
 // Every piece of either colour attacking s on the given occupancy.
 Bitboard attackers_to(Square s, Bitboard occupied);
-
-// Make and take back, one template per mover. make returns false, with the
-// board exactly as before, when the move leaves the mover's king attacked or
-// the state stack is full.
-template <Color Us>
-bool make(MoveCode m);
-template <Color Us>
-void unmake(MoveCode m);
-
-inline bool make_move(MoveCode m) {
-    return board.side == White ? make<White>(m) : make<Black>(m);
-}
-// Takes back m, which must be the move last made.
-inline void unmake_move(MoveCode m) {
-    if (board.side == White) unmake<Black>(m);
-    else unmake<White>(m);
-}
 
 void make_null_move();
 void unmake_null_move();
@@ -110,3 +103,6 @@ void drop_oldest_records(int keep);
 void mirror_position();
 
 }  // namespace tovek
+
+// Make and take back, inline for the search and perft.
+#include "makemove.h"

@@ -220,6 +220,17 @@ Pair pattern_terms() {
                     G6 = 22, H6 = 23, B5 = 25, G5 = 30, D3 = 43, E3 = 44, D2 = 51, E2 = 52,
                     H2 = 55, A2 = 48, A1 = 56, B1 = 57, C1 = 58, F1 = 61, G1 = 62, H1 = 63 };
     Pair p;
+    // Every pattern needs an own bishop or the own king on one of a few
+    // squares; most positions have neither.
+    constexpr auto squares = [](std::initializer_list<Square> list) {
+        Bitboard b = 0;
+        for (Square s : list) b |= square_bb(relative_square<Us>(s));
+        return b;
+    };
+    constexpr Bitboard BishopSquares = squares({A7, B8, A6, G8, H7, H6, C1, F1});
+    constexpr Bitboard KingSquares = squares({F1, G1, B1, C1});
+    if (!(board.pieces[OwnBishop] & BishopSquares) && !(board.pieces[OwnKing] & KingSquares))
+        return p;
     constexpr Square trapped[6][2] = {{A7, B6}, {B8, C7}, {A6, B5}, {G8, F7}, {H7, G6}, {H6, G5}};
     for (const auto& t : trapped) {
         if (has(OwnBishop, t[0]) && has(EnemyPawn, t[1])) {
@@ -253,7 +264,9 @@ const PawnEntry& probe_pawn_table() {
     return entry;
 }
 
-int static_eval() {
+namespace {
+
+int evaluate_position() {
     const StateRecord& st = *board.st;
     // A signature outside the table (more pieces than a game can have) reads
     // the last entry instead of memory beyond the table.
@@ -316,6 +329,27 @@ int static_eval() {
     const int phase = material.phase;
     const int result = ((24 - phase) * mg + phase * eg) / 24 / 32;
     return board.side == White ? result : -result;
+}
+
+// The evaluation depends on nothing but the position, and the search asks
+// for many a position's more than once (a third of the calls): the last
+// scores are kept by key. An entry holds the key's upper 48 bits and the
+// score in the lower 16; the slot number supplies the key's lower 16 bits,
+// and an entry of 0 is empty (a key whose score is 0 and whose upper bits
+// are all 0 is simply never kept, nor is a score beyond 16 bits).
+constexpr int EvalCacheBits = 16;
+std::array<std::uint64_t, 1 << EvalCacheBits> EvalCache{};
+constexpr std::uint64_t ScoreBits = 0xFFFF;
+
+}  // namespace
+
+int static_eval() {
+    const Key key = board.st->key;
+    std::uint64_t& entry = EvalCache[key & ((1 << EvalCacheBits) - 1)];
+    if (entry && !((entry ^ key) & ~ScoreBits)) return std::int16_t(entry & ScoreBits);
+    const int score = evaluate_position();
+    if (score == std::int16_t(score)) entry = (key & ~ScoreBits) | std::uint16_t(score);
+    return score;
 }
 
 }  // namespace tovek

@@ -30,6 +30,8 @@ bool out_of_room(int limit) {
 }
 
 int mated_score() { return ply() - Infinity; }
+// The best the side to move can reach: mating with its next move.
+int mating_score() { return Infinity - ply() - 1; }
 
 // The current position occurred 4, 6, 8, ... plies back with only reversible
 // moves since; positions of the game before the search root count too.
@@ -102,6 +104,9 @@ bool zero_window_entry(int beta, int depth, MoveCode& hashMove, int& score) {
         score = static_eval();
         return true;
     }
+    // Mate-distance bound: not even a mate with the next move reaches beta.
+    score = mating_score();
+    if (score < beta) return true;
     return probe_cutoff(beta, depth, hashMove, score);
 }
 
@@ -145,6 +150,10 @@ int search_nonpv(int beta, int depth) {
     int best = mated_score();
     if (best >= beta) return best;
 
+    // Where only a mate decides (a shorter one than found, or a longer
+    // defence), late moves are neither pruned nor reduced: either would
+    // pass over the one move that mates sooner or holds out longer.
+    const bool mateWindow = beta > MateBound || beta <= -MateBound;
     MovePicker picker(hashMove);
     int searched = 0;
     while (const MoveCode m = picker.next_move()) {
@@ -155,7 +164,8 @@ int search_nonpv(int beta, int depth) {
             s = -search_check(1 - beta, depth);
         } else if (depth == 1) {
             s = quiesce_child(beta);
-        } else if ((stage == Stage::Quiets || stage == Stage::BadCaptures) && searched >= 3) {
+        } else if ((stage == Stage::Quiets || stage == Stage::BadCaptures) && searched >= 3 &&
+                   !mateWindow) {
             const bool quiet = stage == Stage::Quiets;
             // Move-count pruning: late quiet moves are not searched at all.
             if (quiet && searched > depth * depth + 3) {
@@ -231,6 +241,7 @@ int search_pv(int alpha, int beta, int depth) {
     if (is_repetition()) return 0;
     int best = mated_score();
     if (best >= beta) return best;
+    if (mating_score() <= alpha) return mating_score();
 
     MoveCode hashMove = probe_move();
     // Internal iterative deepening: a shallower search finds a first move.

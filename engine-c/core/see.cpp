@@ -20,6 +20,17 @@ Square least_valuable(Bitboard attackers, Color c, PieceType& type) {
     return 0;
 }
 
+// After a capture leaves the destination's attackers, only sliders behind
+// it can join them: the pawns, knights and kings attacking a square do not
+// depend on the occupancy.
+Bitboard with_uncovered_sliders(Square to, Bitboard attackers, Bitboard occupied) {
+    const Bitboard* p = board.pieces;
+    const Bitboard queens = p[WhiteQueen] | p[BlackQueen];
+    attackers |= (rook_attacks(to, occupied) & (p[WhiteRook] | p[BlackRook] | queens)) |
+                 (bishop_attacks(to, occupied) & (p[WhiteBishop] | p[BlackBishop] | queens));
+    return attackers & occupied;
+}
+
 }  // namespace
 
 bool see_ok(MoveCode m) {
@@ -40,7 +51,7 @@ bool see_ok(MoveCode m) {
         if (a == NoType) return true;
         if (balance + ExchangeValue[a] < 0) return false;
         occupied ^= square_bb(sa);
-        attackers = attackers_to(to, occupied) & occupied;
+        attackers = with_uncovered_sliders(to, attackers, occupied);
         PieceType b;
         Square sb = least_valuable(attackers & board.colours[us], us, b);
         // The enemy's last capture stands: the balance is still negative.
@@ -48,7 +59,7 @@ bool see_ok(MoveCode m) {
         balance += ExchangeValue[a] - ExchangeValue[b];
         if (balance >= 0) return true;
         occupied ^= square_bb(sb);
-        attackers = attackers_to(to, occupied) & occupied;
+        attackers = with_uncovered_sliders(to, attackers, occupied);
     }
 }
 

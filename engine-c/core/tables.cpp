@@ -12,6 +12,7 @@ Bitboard PawnAttacks[2][64];
 Magic RookMagics[64];
 Magic BishopMagics[64];
 Bitboard Between[64][64];
+Line LineOf[64][64];
 std::uint8_t Distance[64][64];
 
 namespace {
@@ -139,8 +140,10 @@ void init_lines() {
             int adrow = std::abs(drow), adfile = std::abs(dfile);
             Distance[a][b] = std::uint8_t(adrow > adfile ? adrow : adfile);
             Between[a][b] = 0;
+            LineOf[a][b] = Line::None;
             if (a == b) continue;
             if (drow != 0 && dfile != 0 && adrow != adfile) continue;
+            LineOf[a][b] = drow == 0 || dfile == 0 ? Line::Rook : Line::Bishop;
             Step d{(drow > 0) - (drow < 0), (dfile > 0) - (dfile < 0)};
             for (int row = row_of(a) + d.drow, file = file_of(a) + d.dfile; row * 8 + file != b;
                  row += d.drow, file += d.dfile)

@@ -61,6 +61,9 @@ inline Bitboard queen_attacks(Square s, Bitboard occupied) {
 // The squares strictly between two squares on one rook or bishop line;
 // empty for squares on no common line.
 extern Bitboard Between[64][64];
+// The kind of line two different squares share, if any.
+enum class Line : std::uint8_t { None, Rook, Bishop };
+extern Line LineOf[64][64];
 extern std::uint8_t Distance[64][64];
 
 // Slider attack sets computed by stepping along the rays: the reference the

@@ -129,7 +129,9 @@ MoveCode think() {
                     move_to_front(list, i);
                 }
                 print_thinking(depth, score, list.moves[0].move);
-                if (score > MateBound) break;
+                // Only a mate in one cannot be bettered; after a longer one the
+                // remaining moves are still searched for a shorter mate.
+                if (score >= Infinity - 1) break;
             }
         }
         print_thinking(depth, bestOfIteration, list.moves[0].move);
@@ -140,7 +142,11 @@ MoveCode think() {
             for (int i = 1; i < list.count; ++i)
                 if (list.moves[i].score > list.moves[0].score - EasyMoveMargin) easyMove = false;
         }
-        if (std::abs(previous) > MateBound) break;
+        // A mate ends the search once the iterations come within a ply of its
+        // length: one can find a long mate through its check extensions
+        // before it is deep enough for a shorter one, which needs as many
+        // plies as it has (and one spare for the table's shallower entries).
+        if (std::abs(previous) > MateBound && depth >= Infinity - std::abs(previous) - 1) break;
         if (depth >= 5 && search_clock.target_ms) {
             const std::uint32_t e = elapsed_ms(), target = search_clock.target_ms;
             if (e >= target / 12 && easyMove) break;

@@ -111,6 +111,8 @@ TEST(MoveGeneration, IncrementalStateMatchesFromScratch) {
         ASSERT_EQ(st.psq_eg, scratch_psq().eg) << write_fen();
         ASSERT_EQ(st.material, scratch_material()) << write_fen();
         ASSERT_EQ(st.in_check, square_attacked(board.king_square(board.side), ~board.side));
+        for (Color c : {White, Black})
+            ASSERT_EQ(board.king_square(c), lsb(board.pieces_of(c, King))) << write_fen();
         Bitboard white = 0, black = 0;
         for (Square s = 0; s < 64; ++s) {
             const Piece p = board.mailbox[s];
@@ -123,6 +125,29 @@ TEST(MoveGeneration, IncrementalStateMatchesFromScratch) {
         ASSERT_EQ(board.pieces[0], 0u);
     };
     testing::play_random_games(8, 80, check, check);
+}
+
+// Make judges legality and check from the lines through the squares a move
+// touches; every move it accepts must leave the own king safe and set the
+// check flag as a full attack test does.
+TEST(MoveGeneration, MakeAcceptsOnlySafeMovesAndFlagsEveryCheck) {
+    int accepted = 0, checks = 0;
+    testing::play_random_games(8, 80, [&] {
+        MoveList list;
+        generate_all(list);
+        for (const MoveEntry& e : list) {
+            if (!make_move(e.move)) continue;
+            ++accepted;
+            const Color mover = ~board.side;
+            ASSERT_FALSE(square_attacked(board.king_square(mover), board.side)) << write_fen();
+            ASSERT_EQ(board.st->in_check, square_attacked(board.king_square(board.side), mover))
+                << write_fen();
+            checks += board.st->in_check;
+            unmake_move(e.move);
+        }
+    });
+    EXPECT_GT(accepted, 50000);
+    EXPECT_GT(checks, 1000);
 }
 
 TEST(MoveGeneration, NullMoveFlipsSideAndKeyOnly) {

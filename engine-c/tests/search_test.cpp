@@ -66,7 +66,7 @@ TEST_F(SearchTest, FindsMatesWithTheirDistance) {
         const std::string& last = lines.back();
         EXPECT_NE(last.find("score mate " + std::to_string(c.uciMoves) + " "), std::string::npos)
             << c.fen << ": " << last;
-        // A mate ends the search after the iteration that found it.
+        // A mate ends the search once the iterations reach its length.
         EXPECT_LE(lines.size(), std::size_t(3 * (std::abs(c.plies) + 2))) << c.fen;
     }
 
@@ -76,6 +76,36 @@ TEST_F(SearchTest, FindsMatesWithTheirDistance) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().substr(0, 8), "1 32766 ");
     EXPECT_EQ(lines.back().substr(lines.back().size() - 5), " g5f7");
+}
+
+// Positions where a longer mate turns up first: through the check extensions
+// of a shallow iteration, or by a move ordered before the shorter mate. The
+// shortest mates and every move that starts one are the oracle engine's.
+TEST_F(SearchTest, ReportsTheShortestMate) {
+    struct Case {
+        const char* fen;
+        int moves;                // the shortest mate, in moves
+        const char* firstMoves;   // every move that starts a mate that short
+    };
+    const Case cases[] = {
+        {"7Q/8/6k1/4P1N1/5K2/8/7P/8 w - -", 1, "h8h7"},
+        {"8/8/8/5K2/8/3Q4/4R3/2k5 w - -", 1, "d3c2"},
+        {"8/8/8/8/5r2/8/1K1k4/8 b - -", 4, "f4f3"},
+        {"8/1Q2K3/8/8/k7/8/8/8 w - -", 4, "b7b2"},
+        {"8/5Q2/K7/8/8/2R5/8/6k1 w - -", 2, "c3c2 f7a2"},
+        {"8/8/8/1k6/4KQ2/2r5/3Q4/8 w - -", 3, "d2c3"},
+        {"8/8/3k4/8/8/1QK5/2R5/8 w - -", 4, "b3b6 b3f7 c2d2 c3d4"},
+    };
+    settings.uci_mode = true;
+    for (const Case& c : cases) {
+        lines.clear();
+        const std::string move = think_at_depth(c.fen, 30);
+        EXPECT_NE((std::string(" ") + c.firstMoves + " ").find(" " + move + " "), std::string::npos)
+            << c.fen << ": " << move;
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find("score mate " + std::to_string(c.moves) + " "), std::string::npos)
+            << c.fen << ": " << lines.back();
+    }
 }
 
 TEST_F(SearchTest, RepetitionOfAGamePositionBeforeTheRootScoresZero) {
