@@ -406,18 +406,25 @@ int Sucharbeiter_t::ruhesuche(int alpha, int beta, int stufe, int p) {
         const int m = 70 * stufe;
         const Seite_t& feind = st_.seite[st_.amZug ^ 1];
         const Bitboard gedeckt = e.info.angriffe[st_.amZug ^ 1].angegriffen;
+        // The evaluation weighs material (256 + phase) / 256 times, up to twice
+        // in the midgame: a gain by the single table value would leave out the
+        // recapture of an equal piece whenever the window is narrow.
+        const int gewicht = 256 + materialEintrag(st_, e.info.materialSchluessel, cache_).phase;
         for (int art = Bauer; art <= Dame; ++art) {
             const int n = feind.anzahlArt[art];
             if (!n) continue;
-            const int gewinn = art == Bauer ? (n == 1 ? 1550 : 1050) : materialwert(art, n) - materialwert(art, n - 1);
+            const int wert = art == Bauer ? (n == 1 ? 1550 : 1050) : materialwert(art, n) - materialwert(art, n - 1);
+            const int gewinn = wert * gewicht / 256;
             const int ueber = statisch + gewinn - alpha + m;
             if (ueber <= 0) continue;
             ziele |= ueber > 330 ? feind.figuren[art] : feind.figuren[art] & ~gedeckt;
             if (art == Bauer) epZiel = true;
         }
     }
-    // Checks only in the first quiescence ply of each side: checks at every
-    // level make the tree explode.
+    // Checks are generated in the first two quiescence plies only, one for
+    // each side; deeper plies generate captures alone. With piece checks at
+    // every level the tree explodes: a depth-4 search of the benchmark
+    // positions did not finish in 40 s.
     const int schachStufe = stufe == -1 ? (alpha < statisch + 520 ? 2 : 1) : 0;
     Zugwahl_t& w = wahl_[p];
     w.uebernimm(stufe >= -2 ? erzeugeSchlagUndSchachzuege(e.info, st_, ziele, schachStufe, w.liste())
