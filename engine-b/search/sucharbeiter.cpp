@@ -146,7 +146,10 @@ int Sucharbeiter_t::verlaengerung(int p, Zug_t z, const Knotenlage_t& k) const {
 Zugergebnis Sucharbeiter_t::sucheZug(int p, Zug_t z, const Knotenlage_t& k, int alpha, bool erster, int& gemacht,
                                      int& geschlagen, int& wert) {
     Ebene_t& e = ebene_[p];
-    if (!macheZug(st_, e.info, ebene_[p + 1].info, z, rueck_[p])) return Zugergebnis::Illegal;
+    // Extension and futility read only the occupancy: the child's attack
+    // summaries are built once the move is sure to be searched.
+    Stellungsinfo_t& kind = ebene_[p + 1].info;
+    if (!macheZugSchnell(st_, e.info, kind, z, rueck_[p])) return Zugergebnis::Illegal;
     setzeKind(p, z);
     ++gemacht;
     if (e.geschlagen) ++geschlagen;
@@ -162,6 +165,7 @@ Zugergebnis Sucharbeiter_t::sucheZug(int p, Zug_t z, const Knotenlage_t& k, int 
         nimmZurueck(rueck_[p]);
         return Zugergebnis::Uebersprungen;
     }
+    berechneAlleAngriffe(st_, kind);
     int r = 0;
     if (ruhig && gemacht > k.unreduziert && z != e.killer1 && z != e.killer2 &&
         !((bit(herkunftFeld(z)) | bit(zielFeld(z))) & e.drohFeld)) {
@@ -433,12 +437,14 @@ int Sucharbeiter_t::ruhesuche(int alpha, int beta, int stufe, int p) {
     int bester = basis;
     while (const Zug_t z = w.naechster(o)) {
         if (!imSchach && zugArt(z) == EnPassant && !epZiel) continue;
-        if (!macheZug(st_, e.info, ebene_[p + 1].info, z, rueck_[p])) continue;
+        Stellungsinfo_t& kind = ebene_[p + 1].info;
+        if (!macheZugSchnell(st_, e.info, kind, z, rueck_[p])) continue;
         setzeKind(p, z);
-        if (!imSchach && verlustSchlag(p, z) && !schachgeber(st_, ebene_[p + 1].info.belegt)) {
+        if (!imSchach && verlustSchlag(p, z) && !schachgeber(st_, kind.belegt)) {
             nimmZurueck(rueck_[p]);
             continue;
         }
+        berechneAlleAngriffe(st_, kind);
         const int v = -ruhesuche(-beta, -alpha, stufe - 1, p + 1);
         nimmZurueck(rueck_[p]);
         if (v > bester) {
