@@ -136,18 +136,13 @@ bool Sucharbeiter_t::sicheresZiel(int p, Zug_t z) const {
 
 Vorpruefung Sucharbeiter_t::vorpruefung(int p, Zug_t z, bool imSchach) const {
     const Stellungsinfo_t& info = ebene_[p].info;
-    const int us = st_.amZug, them = us ^ 1;
     const int von = herkunftFeld(z), nach = zielFeld(z), art = zugArt(z);
-    const Bitboard danach = info.belegt ^ bit(von) ^ bit(nach);
-    // Out of check only a pinned piece can uncover the own king.
-    if (art == Koenig ? angreiferVon(st_, them, nach, danach) != 0
-                      : (imSchach || (info.angriffe[us].gefesselt & bit(von))) &&
-                            angreiferVon(st_, them, st_.koenigsfeld(us), danach))
-        return Vorpruefung::Illegal;
+    if (!istLegalErzeugt(info, st_, z)) return Vorpruefung::Illegal;
     if (imSchach && art == Koenig) return Vorpruefung::Verlaengert;
     if (!imSchach && !gibtSchach(st_, info.belegt, z)) return Vorpruefung::Unverlaengert;
-    return sicheresFeld(st_, us, nach, Stueckwert[art], danach, bit(von)) ? Vorpruefung::Verlaengert
-                                                                           : Vorpruefung::Unverlaengert;
+    const Bitboard danach = info.belegt ^ bit(von) ^ bit(nach);
+    return sicheresFeld(st_, st_.amZug, nach, Stueckwert[art], danach, bit(von)) ? Vorpruefung::Verlaengert
+                                                                                  : Vorpruefung::Unverlaengert;
 }
 
 int Sucharbeiter_t::verlaengerung(int p, Zug_t z, const Knotenlage_t& k) const {
