@@ -167,14 +167,12 @@ Zugergebnis Sucharbeiter_t::sucheZug(int p, Zug_t z, const Knotenlage_t& k, int 
     // decided before the move is made, which most skipped moves never are.
     // Also in check: king moves and evasions to safe squares are extended and
     // so never skipped; a blocking piece the opponent wins is.
-    const int vergeblichBis = e.statisch + (k.tiefe < 2 ? 1000 : 5000);
     if (still && k.vergeblichePruefen && k.tiefe < 4 && alpha > -MattGrenze && k.beta < MattGrenze &&
-        (e.statisch != 0 || gemacht > 0) && vergeblichBis < alpha) {
+        (e.statisch != 0 || gemacht > 0) && e.statisch + (k.tiefe < 2 ? 1000 : 5000) < alpha) {
         const Vorpruefung v = vorpruefung(p, z, k.imSchach);
         if (v == Vorpruefung::Illegal) return Zugergebnis::Illegal;
         if (v == Vorpruefung::Unverlaengert) {
             ++gemacht;
-            wert = vergeblichBis;
             return Zugergebnis::Uebersprungen;
         }
     }
@@ -353,13 +351,7 @@ int Sucharbeiter_t::suche(int alpha, int beta, int tiefe, int nichtPv, int p) {
         const std::uint64_t vorher = knoten();
         int wert;
         const Zugergebnis ergebnis = sucheZug(p, z, k, alpha, gesucht == 0, gemacht, geschlagen, wert);
-        if (ergebnis == Zugergebnis::Illegal) continue;
-        if (ergebnis == Zugergebnis::Uebersprungen) {
-            // A skipped move may still come up to its futility bound: a
-            // fail-low must not claim less.
-            bester = std::max(bester, wert);
-            continue;
-        }
+        if (ergebnis != Zugergebnis::Gesucht) continue;
         if (stopGesetzt() || abgebrochen()) return 0;
         ++gesucht;
         if (wert > bester) {
@@ -391,8 +383,8 @@ int Sucharbeiter_t::suche(int alpha, int beta, int tiefe, int nichtPv, int p) {
         g_.tabelle->speichere(e.info.schluessel, p, bester, tiefe, nichtPv, Exakt, false, 0);
         return bester;
     }
-    // Every move fell to futility: their bound stands for them.
-    if (!gesucht) return bester;
+    // Every move fell to futility: the static evaluation stands for them.
+    if (!besterZug) return e.statisch;
     e.besterZug = besterZug;
     const Schranke s = bester >= beta ? Untergrenze : bester > alphaAnfang ? Exakt : Obergrenze;
     g_.tabelle->speichere(e.info.schluessel, p, bester, tiefe, nichtPv, s, e.mattDrohung, besterZug);
@@ -431,12 +423,10 @@ int Sucharbeiter_t::ruhesuche(int alpha, int beta, int stufe, int p) {
     // when the margin is thin only undefended ones.
     Bitboard ziele = 0;
     bool epZiel = false;
-    int ausgelassen = -Matt;
     if (!imSchach) {
         const int m = 70 * stufe;
         const Seite_t& feind = st_.seite[st_.amZug ^ 1];
         const Bitboard gedeckt = e.info.angriffe[st_.amZug ^ 1].angegriffen;
-        const Bitboard angegriffen = e.info.angriffe[st_.amZug].angegriffen;
         // The evaluation weighs material (256 + phase) / 256 times, up to twice
         // in the midgame: a gain by the single table value would leave out the
         // recapture of an equal piece whenever the window is narrow.
@@ -447,12 +437,7 @@ int Sucharbeiter_t::ruhesuche(int alpha, int beta, int stufe, int p) {
             const int wert = art == Bauer ? (n == 1 ? 1550 : 1050) : materialwert(art, n) - materialwert(art, n - 1);
             const int gewinn = wert * gewicht / 256;
             const int ueber = statisch + gewinn - alpha + m;
-            if (ueber <= 0) {
-                // A capture left out may still come up to this bound: a
-                // fail-low must not claim less.
-                if (feind.figuren[art] & angegriffen) ausgelassen = std::max(ausgelassen, statisch + gewinn + m);
-                continue;
-            }
+            if (ueber <= 0) continue;
             ziele |= ueber > 330 ? feind.figuren[art] : feind.figuren[art] & ~gedeckt;
             if (art == Bauer) epZiel = true;
         }
@@ -466,7 +451,7 @@ int Sucharbeiter_t::ruhesuche(int alpha, int beta, int stufe, int p) {
     w.uebernimm(stufe >= -2 ? erzeugeSchlagUndSchachzuege(e.info, st_, ziele, schachStufe, w.liste())
                             : erzeugeSchlagzuege(e.info, st_, ziele, w.liste()));
     const Ordnung_t o{st_, e.info, historie_[st_.amZug], 0, 0, vorherigesZiel(p)};
-    int bester = std::max(basis, ausgelassen);
+    int bester = basis;
     while (const Zug_t z = w.naechster(o)) {
         if (!imSchach && zugArt(z) == EnPassant && !epZiel) continue;
         Stellungsinfo_t& kind = ebene_[p + 1].info;

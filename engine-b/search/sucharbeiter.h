@@ -50,7 +50,6 @@ public:
     // Makes z at ply p, searches it as the node's move loop does (extension,
     // futility, reduction, zero window and re-search) and takes it back.
     // `gemacht` and `geschlagen` count the legal moves and captures made so far.
-    // `wert` gets the score, or for a move futility skipped its futility bound.
     Zugergebnis sucheZug(int p, Zug_t z, const Knotenlage_t& k, int alpha, bool erster, int& gemacht,
                          int& geschlagen, int& wert);
 

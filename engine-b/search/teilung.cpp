@@ -189,13 +189,7 @@ void Sucharbeiter_t::arbeiteAn(Teilungspunkt_t& sp) {
             if (schlaegt(st_, z)) ++sp.geschlagen;
         }
         int wert;
-        const Zugergebnis ergebnis = sucheZug(p, z, sp.lage, alpha, false, gemacht, geschlagen, wert);
-        if (ergebnis == Zugergebnis::Illegal) continue;
-        if (ergebnis == Zugergebnis::Uebersprungen) {
-            std::lock_guard<std::mutex> sperre(sp.sperre);
-            sp.bester = std::max(sp.bester, wert);  // the skipped move's futility bound
-            continue;
-        }
+        if (sucheZug(p, z, sp.lage, alpha, false, gemacht, geschlagen, wert) != Zugergebnis::Gesucht) continue;
         if (stopGesetzt() || abgebrochen()) return;
         std::lock_guard<std::mutex> sperre(sp.sperre);
         if (wert > sp.bester) {
