@@ -2,7 +2,9 @@
 // searched to a fixed depth from an empty table, and the nodes, the time to
 // reach the depth and the nodes per second are printed with the totals and
 // the two-thread speed-up.
-// Usage: halveric_suche_bench [depth] [hash MiB]; defaults 11 and 64.
+// Usage: halveric_suche_bench [depth] [hash MiB] [threads]; defaults 11, 64,
+// and both one and two threads (a thread count runs only that one, e.g. 1
+// for an instruction profile whose node totals repeat exactly).
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +71,11 @@ int main(int argc, char** argv) {
     halveric::initialisiereBrett();
     const int tiefe = argc > 1 ? std::atoi(argv[1]) : 11;
     const int hash = argc > 2 ? std::atoi(argv[2]) : 64;
+    const int threads = argc > 3 ? std::atoi(argv[3]) : 0;
+    if (threads > 0) {
+        lauf(threads, tiefe, hash);
+        return 0;
+    }
     const Summe eins = lauf(1, tiefe, hash);
     const Summe zwei = lauf(2, tiefe, hash);
     if (eins.ms && zwei.ms)

@@ -24,6 +24,25 @@ inline Bitboard schachgeber(const Stellung_t& st, Bitboard belegt) {
     return angreiferVon(st, st.amZug ^ 1, st.koenigsfeld(st.amZug), belegt);
 }
 
+// Whether a piece's own move (kinds 1-6, quiet or capture) of the side to
+// move gives check, found before it is made: from the mover's target square,
+// or by any other piece of its side through the occupancy after the move.
+inline bool gibtSchach(const Stellung_t& st, Bitboard belegt, Zug_t z) {
+    const int us = st.amZug, von = herkunftFeld(z), nach = zielFeld(z);
+    const int k = st.koenigsfeld(us ^ 1);
+    const Bitboard danach = (belegt & ~bit(von)) | bit(nach);
+    Bitboard direkt = 0;
+    switch (zugArt(z)) {
+        case Bauer: direkt = BauernAngriffe[us][nach]; break;
+        case Springer: direkt = SpringerAngriffe[nach]; break;
+        case Laeufer: direkt = laeuferAngriffe(nach, danach); break;
+        case Turm: direkt = turmAngriffe(nach, danach); break;
+        case Dame: direkt = dameAngriffe(nach, danach); break;
+        default: direkt = KoenigAngriffe[nach]; break;
+    }
+    return (direkt & bit(k)) || (angreiferVon(st, us, k, danach) & ~bit(von));
+}
+
 // Fills the attack summary of side s (attacks, double attacks, pawn attacks, threats).
 void berechneAngriffe(int s, const Stellung_t& st, Bitboard belegt, Angriffe_t& a);
 // Adds the pieces of side s pinned against its king by sliders of side gegner.

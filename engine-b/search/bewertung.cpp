@@ -331,9 +331,12 @@ int angriffseinheiten(const Stellung_t& st, const Stellungsinfo_t& info, int sei
 }
 
 int statischeBewertung(const Stellung_t& st, const Stellungsinfo_t& info, Bewertungscache_t& cache) {
+    BewertungsEintrag_t& c = cache.bewertungen[info.schluessel & (Bewertungscache_t::BewertungsEintraege - 1)];
+    if (c.schluessel == info.schluessel) return c.wert;
     const Erkennung_t e = erkenne(st);
-    if (e.art == Erkannt::Exakt) return e.wert;
-    return bewerte(st, info, cache) + e.wert;
+    c.wert = e.art == Erkannt::Exakt ? e.wert : bewerte(st, info, cache) + e.wert;
+    c.schluessel = info.schluessel;
+    return c.wert;
 }
 
 }  // namespace halveric

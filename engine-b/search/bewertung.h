@@ -29,10 +29,18 @@ struct BauernEintrag_t {
     Packwert wert = 0;                // white's structure minus black's
 };
 
+// A finished static evaluation by the full position key: the search meets
+// the same position again through transpositions and in every iteration.
+struct BewertungsEintrag_t {
+    std::uint64_t schluessel = LeererSchluessel;
+    int wert = 0;
+};
+
 struct Bewertungscache_t {
-    static constexpr int MaterialEintraege = 4096, BauernEintraege = 512;
+    static constexpr int MaterialEintraege = 4096, BauernEintraege = 512, BewertungsEintraege = 16384;
     MaterialEintrag_t material[MaterialEintraege];
     BauernEintrag_t bauern[BauernEintraege];
+    BewertungsEintrag_t bewertungen[BewertungsEintraege];
 };
 
 const MaterialEintrag_t& materialEintrag(const Stellung_t& st, std::uint64_t materialSchluessel,
@@ -62,7 +70,8 @@ struct Erkennung_t {
 };
 Erkennung_t erkenne(const Stellung_t& st);
 
-// What the search uses: the recognizers, then the evaluation unless they gave the value.
+// What the search uses: the recognizers, then the evaluation unless they gave
+// the value; kept in the cache by the position key of `info`.
 int statischeBewertung(const Stellung_t& st, const Stellungsinfo_t& info, Bewertungscache_t& cache);
 
 }  // namespace halveric

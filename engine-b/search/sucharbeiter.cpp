@@ -25,6 +25,20 @@ constexpr int ziehendeArt(int art) {
     return art <= Koenig ? art : art == EnPassant ? Bauer : art == Rochade ? Koenig : art - UmwSpringer + Springer;
 }
 
+// The piece of side `ziehender`, worth `wert`, on `nach` with the occupancy
+// `belegt` after its move: the opponent cannot take it there, or it is
+// defended there and no cheaper enemy piece attacks it. `ohne` is the origin
+// of a mover that has not left it yet.
+bool sicheresFeld(const Stellung_t& st, int ziehender, int nach, int wert, Bitboard belegt, Bitboard ohne) {
+    const int gegner = ziehender ^ 1;
+    const Bitboard angreifer = angreiferVon(st, gegner, nach, belegt);
+    if (!angreifer) return true;
+    if (!(angreiferVon(st, ziehender, nach, belegt) & ~ohne)) return false;
+    for (int art = Bauer; art < Koenig; ++art)
+        if (Stueckwert[art] < wert && (angreifer & st.seite[gegner].figuren[art])) return false;
+    return true;
+}
+
 // A move after which no earlier position can come back: captures, pawn
 // moves, promotions, castling and en passant.
 constexpr bool istUmkehrbar(Zug_t z, int geschlagen) {
@@ -116,19 +130,19 @@ bool Sucharbeiter_t::nullzugErlaubt(int p, int beta) const {
     return n > 0;
 }
 
-// After the move: the piece stands where the opponent cannot take it, or
-// where it is defended, and no cheaper enemy piece attacks it.
 bool Sucharbeiter_t::sicheresZiel(int p, Zug_t z) const {
-    const int ziehender = st_.amZug ^ 1, gegner = st_.amZug;
-    const int nach = zielFeld(z);
-    const Bitboard belegt = ebene_[p + 1].info.belegt;
-    const Bitboard angreifer = angreiferVon(st_, gegner, nach, belegt);
-    if (!angreifer) return true;
-    if (!angreiferVon(st_, ziehender, nach, belegt)) return false;
-    const int wert = Stueckwert[ziehendeArt(zugArt(z))];
-    for (int art = Bauer; art < Koenig; ++art)
-        if (Stueckwert[art] < wert && (angreifer & st_.seite[gegner].figuren[art])) return false;
-    return true;
+    return sicheresFeld(st_, st_.amZug ^ 1, zielFeld(z), Stueckwert[ziehendeArt(zugArt(z))], ebene_[p + 1].info.belegt, 0);
+}
+
+Vorpruefung Sucharbeiter_t::vorpruefung(int p, Zug_t z, bool imSchach) const {
+    const Stellungsinfo_t& info = ebene_[p].info;
+    const int von = herkunftFeld(z), nach = zielFeld(z), art = zugArt(z);
+    if (!istLegalErzeugt(info, st_, z)) return Vorpruefung::Illegal;
+    if (imSchach && art == Koenig) return Vorpruefung::Verlaengert;
+    if (!imSchach && !gibtSchach(st_, info.belegt, z)) return Vorpruefung::Unverlaengert;
+    const Bitboard danach = info.belegt ^ bit(von) ^ bit(nach);
+    return sicheresFeld(st_, st_.amZug, nach, Stueckwert[art], danach, bit(von)) ? Vorpruefung::Verlaengert
+                                                                                  : Vorpruefung::Unverlaengert;
 }
 
 int Sucharbeiter_t::verlaengerung(int p, Zug_t z, const Knotenlage_t& k) const {
@@ -146,22 +160,29 @@ int Sucharbeiter_t::verlaengerung(int p, Zug_t z, const Knotenlage_t& k) const {
 Zugergebnis Sucharbeiter_t::sucheZug(int p, Zug_t z, const Knotenlage_t& k, int alpha, bool erster, int& gemacht,
                                      int& geschlagen, int& wert) {
     Ebene_t& e = ebene_[p];
+    const int art = zugArt(z), nach = zielFeld(z);
+    const bool still = art <= Koenig && !(st_.seite[st_.amZug ^ 1].alle & bit(nach)) &&
+                       !(art == Bauer && relativeReihe(st_.amZug, nach) == 6);
+    // Futility skips a quiet move without extension far below alpha. It is
+    // decided before the move is made, which most skipped moves never are.
+    // Also in check: king moves and evasions to safe squares are extended and
+    // so never skipped; a blocking piece the opponent wins is.
+    if (still && k.vergeblichePruefen && k.tiefe < 4 && alpha > -MattGrenze && k.beta < MattGrenze &&
+        (e.statisch != 0 || gemacht > 0) && e.statisch + (k.tiefe < 2 ? 1000 : 5000) < alpha) {
+        const Vorpruefung v = vorpruefung(p, z, k.imSchach);
+        if (v == Vorpruefung::Illegal) return Zugergebnis::Illegal;
+        if (v == Vorpruefung::Unverlaengert) {
+            ++gemacht;
+            return Zugergebnis::Uebersprungen;
+        }
+    }
     if (!macheZug(st_, e.info, ebene_[p + 1].info, z, rueck_[p])) return Zugergebnis::Illegal;
     setzeKind(p, z);
     ++gemacht;
     if (e.geschlagen) ++geschlagen;
 
     const int ext = verlaengerung(p, z, k);
-    const int art = zugArt(z);
-    const bool ruhig = ext == 0 && !e.geschlagen && art <= Koenig &&
-                       !(art == Bauer && relativeReihe(st_.amZug ^ 1, zielFeld(z)) == 6);
-    // Also in check: king moves, captures and evasions to safe squares are
-    // extended and so never skipped; a blocking piece the opponent wins is.
-    if (ruhig && k.vergeblichePruefen && k.tiefe < 4 && alpha > -MattGrenze && k.beta < MattGrenze &&
-        (e.statisch != 0 || gemacht > 1) && e.statisch + (k.tiefe < 2 ? 1000 : 5000) < alpha) {
-        nimmZurueck(rueck_[p]);
-        return Zugergebnis::Uebersprungen;
-    }
+    const bool ruhig = ext == 0 && still;
     int r = 0;
     if (ruhig && gemacht > k.unreduziert && z != e.killer1 && z != e.killer2 &&
         !((bit(herkunftFeld(z)) | bit(zielFeld(z))) & e.drohFeld)) {
@@ -406,18 +427,25 @@ int Sucharbeiter_t::ruhesuche(int alpha, int beta, int stufe, int p) {
         const int m = 70 * stufe;
         const Seite_t& feind = st_.seite[st_.amZug ^ 1];
         const Bitboard gedeckt = e.info.angriffe[st_.amZug ^ 1].angegriffen;
+        // The evaluation weighs material (256 + phase) / 256 times, up to twice
+        // in the midgame: a gain by the single table value would leave out the
+        // recapture of an equal piece whenever the window is narrow.
+        const int gewicht = 256 + materialEintrag(st_, e.info.materialSchluessel, cache_).phase;
         for (int art = Bauer; art <= Dame; ++art) {
             const int n = feind.anzahlArt[art];
             if (!n) continue;
-            const int gewinn = art == Bauer ? (n == 1 ? 1550 : 1050) : materialwert(art, n) - materialwert(art, n - 1);
+            const int wert = art == Bauer ? (n == 1 ? 1550 : 1050) : materialwert(art, n) - materialwert(art, n - 1);
+            const int gewinn = wert * gewicht / 256;
             const int ueber = statisch + gewinn - alpha + m;
             if (ueber <= 0) continue;
             ziele |= ueber > 330 ? feind.figuren[art] : feind.figuren[art] & ~gedeckt;
             if (art == Bauer) epZiel = true;
         }
     }
-    // Checks only in the first quiescence ply of each side: checks at every
-    // level make the tree explode.
+    // Checks are generated in the first two quiescence plies only, one for
+    // each side; deeper plies generate captures alone. With piece checks at
+    // every level the tree explodes: a depth-4 search of the benchmark
+    // positions did not finish in 40 s.
     const int schachStufe = stufe == -1 ? (alpha < statisch + 520 ? 2 : 1) : 0;
     Zugwahl_t& w = wahl_[p];
     w.uebernimm(stufe >= -2 ? erzeugeSchlagUndSchachzuege(e.info, st_, ziele, schachStufe, w.liste())
@@ -426,12 +454,14 @@ int Sucharbeiter_t::ruhesuche(int alpha, int beta, int stufe, int p) {
     int bester = basis;
     while (const Zug_t z = w.naechster(o)) {
         if (!imSchach && zugArt(z) == EnPassant && !epZiel) continue;
-        if (!macheZug(st_, e.info, ebene_[p + 1].info, z, rueck_[p])) continue;
+        Stellungsinfo_t& kind = ebene_[p + 1].info;
+        if (!macheZugSchnell(st_, e.info, kind, z, rueck_[p])) continue;
         setzeKind(p, z);
-        if (!imSchach && verlustSchlag(p, z) && !schachgeber(st_, ebene_[p + 1].info.belegt)) {
+        if (!imSchach && verlustSchlag(p, z) && !schachgeber(st_, kind.belegt)) {
             nimmZurueck(rueck_[p]);
             continue;
         }
+        berechneAlleAngriffe(st_, kind);
         const int v = -ruhesuche(-beta, -alpha, stufe - 1, p + 1);
         nimmZurueck(rueck_[p]);
         if (v > bester) {

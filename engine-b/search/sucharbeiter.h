@@ -30,6 +30,8 @@ struct Knotenlage_t {
 };
 
 enum class Zugergebnis { Illegal, Uebersprungen, Gesucht };
+// A quiet move judged before it is made.
+enum class Vorpruefung { Illegal, Verlaengert, Unverlaengert };
 
 class Sucharbeiter_t {
 public:
@@ -80,6 +82,10 @@ private:
     bool nullzugErlaubt(int p, int beta) const;
     int verlaengerung(int p, Zug_t z, const Knotenlage_t& k) const;
     bool sicheresZiel(int p, Zug_t z) const;
+    // A generated quiet piece move (no capture, no promotion) at ply p, before
+    // it is made: legality from the pins, check and extension from the
+    // occupancy after it.
+    Vorpruefung vorpruefung(int p, Zug_t z, bool imSchach) const;
     Ordnung_t ordnung(int p) const;
     void waehleErstenZug(int p, int tiefe, bool imSchach, Zug_t ttZug);
     Zug_t tabellenVorlauf(int p, int tiefe);

@@ -28,8 +28,9 @@ public:
     std::uint64_t knoten() const { return gemeinsam_->knoten(); }
 
     // The quiescence value of `st` from the side to move's view, searched in
-    // the calling thread while no search runs (the batch jobs' position test).
-    int ruhewert(const Stellung_t& st);
+    // the calling thread while no search runs (the batch jobs' position test),
+    // in the window (alpha, beta).
+    int ruhewert(const Stellung_t& st, int alpha = -Matt, int beta = Matt);
 
 protected:
     void suche() override;

@@ -227,6 +227,11 @@ TEST_F(Brett, MakeUnmakeRestoresAndKeysAgreeWithScratch) {
             if (schnell) nimmZurueck(r);
             ASSERT_TRUE(gleicheStellung(st, start)) << schreibeFen(start) << " " << zugText(start, z);
             if (!macheZug(st, info, danach, z, r)) continue;
+            // So does the check a piece's own move gives.
+            if (zugArt(z) <= Koenig) {
+                EXPECT_EQ(gibtSchach(start, info.belegt, z), imSchach(danach, st))
+                    << schreibeFen(start) << " " << zugText(start, z);
+            }
             Stellungsinfo_t frisch = infoVon(st);
             EXPECT_EQ(danach.schluessel, frisch.schluessel) << schreibeFen(start) << " " << zugText(start, z);
             EXPECT_EQ(danach.bauernSchluessel, frisch.bauernSchluessel);

@@ -177,6 +177,28 @@ TEST_F(Suchbaum, OddPositionsASetUpMayHoldAreSearchedSafely) {
     }
 }
 
+TEST_F(Suchbaum, QuiescenceInANarrowWindowKeepsTheFullWindowValue) {
+    // Positions just after a capture: the recapture must be found in the
+    // window just below or just above the value V the full window gives, so
+    // that (V - 1, V) fails high and (V, V + 1) fails low, both at V.
+    for (const char* fen : {
+             "r1bqkbnr/1ppp1ppp/p1B5/4p3/4P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 0 1",  // a pawn takes the bishop
+             "r1bqkb1r/pppp1ppp/2n2n2/1B2N3/4P3/8/PPPP1PPP/RNBQK2R b KQkq - 0 1",  // a knight takes the knight
+             "rnbqkb1r/pp2pppp/5n2/3P4/3P4/8/PP3PPP/RNBQKBNR b KQkq - 0 1",        // a pawn back
+             "rnbqk2r/ppp2ppp/4pn2/3P4/1b1P4/2N2N2/PP2PPPP/R1BQKB1R b KQkq - 0 1",
+             "r2qr1k1/2pbppbp/2np1Bp1/1p6/4P3/1QNP1NP1/PP3PBP/R4RK1 b - - 0 1",
+             "rnb1kb1r/pp2pppp/2p2n2/8/P1pP4/2q2N2/1P1BPPPP/R2QKB1R w KQkq - 0 1",  // the queen
+             "2r3k1/p1Q2p1p/4p1p1/6P1/3P1P2/4P2P/2P4K/1r6 b - - 0 1",
+             "1r1qr1k1/5p2/3Q1np1/1b6/1p2P3/2P3P1/P3RPBP/R1nN2K1 b - - 0 1",
+             "k2r1b1r/p5p1/qp1Pp2p/P1Rn1p2/1n2N3/1B3P1P/1P3PPB/3QR1K1 b - - 0 1",
+         }) {
+        const Stellung_t st = ausFen(fen);
+        const int v = sucher->ruhewert(st);
+        EXPECT_GE(sucher->ruhewert(st, v - 1, v), v) << fen;
+        EXPECT_LE(sucher->ruhewert(st, v, v + 1), v) << fen;
+    }
+}
+
 TEST(Historie, MoveKindsShareTheirRowModuloEight) {
     // Castling, en passant and promotions to rook or queen count on the rows
     // of pawn, knight, bishop and rook moves; other kinds keep rows of their own.
