@@ -21,7 +21,9 @@ double mindestensEins(double zeitMs) { return zeitMs <= 0 ? 1 : zeitMs; }
 }  // namespace
 
 Rochadeschrift uciRochadeschrift(const Optionen_t* optionen) {
-    return optionen && optionen->wert(OptUciChess960) ? Rochadeschrift::KoenigNimmtTurm : Rochadeschrift::WieStellung;
+    // The random searcher's table has no options at all.
+    const bool chess960 = optionen && OptUciChess960 < optionen->anzahl() && optionen->wert(OptUciChess960);
+    return chess960 ? Rochadeschrift::KoenigNimmtTurm : Rochadeschrift::WieStellung;
 }
 
 void UciAusgabe_t::gequetscht(std::string text) {

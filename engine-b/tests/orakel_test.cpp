@@ -104,7 +104,7 @@ struct Orakel {
     explicit Orakel(bool chess960) {
         for (EngineProcess* p : {&sf, &h}) {
             p->send("uci");
-            EXPECT_TRUE(p->waitForLine("uciok"));
+            EXPECT_TRUE(p->waitForLine("uciok", std::chrono::seconds(60)));  // a loaded machine starts slowly
             p->send(std::string("setoption name UCI_Chess960 value ") + (chess960 ? "true" : "false"));
         }
     }
