@@ -178,9 +178,17 @@ TEST(Schlusszeile, StopPonderhitAndInfinite) {
     for (const Fall& f : {Fall{"go infinite", "stop"}, Fall{"go ponder wtime 3000 btime 3000", "ponderhit"},
                           Fall{"go ponder wtime 3000 btime 3000", "stop"}}) {
         Uci h({"position fen " + Turmendspiel, f.go});
-        std::this_thread::sleep_for(300ms);
+        // "readyok" comes once the search has taken the job; a second more
+        // lets it finish its first iterations however loaded the machine is.
+        std::vector<std::string> zeilen;
+        h.p.send("isready");
+        ASSERT_TRUE(h.p.waitForLine("readyok", Lange, &zeilen)) << f.go;
+        std::this_thread::sleep_for(1s);
         h.p.send(f.danach);
-        pruefeSchlusszeile(h.bisBestmove(), 0, std::string(f.go) + " / " + f.danach);
+        const auto rest = h.bisBestmove();
+        ASSERT_FALSE(rest.empty()) << f.go << " / " << f.danach << ": no bestmove";
+        zeilen.insert(zeilen.end(), rest.begin(), rest.end());
+        pruefeSchlusszeile(zeilen, 0, std::string(f.go) + " / " + f.danach);
     }
     // Stopped at once, perhaps before any root move was searched: when a
     // score line comes at all, the last one belongs to the move played.
