@@ -59,16 +59,17 @@ bool beginntMit(std::string_view text, std::string_view anfang) { return text.su
 
 }  // namespace
 
-int zugText(const Stellung_t& st, Zug_t z, char* text) {
+int zugText(const Stellung_t& st, Zug_t z, char* text, Rochadeschrift schrift) {
     char* p = text;
     if (zugArt(z) == 0) {
         std::memcpy(text, "0000", 5);
         return 4;
     }
     const int von = herkunftFeld(z), nach = zielFeld(z);
-    if (zugArt(z) == Rochade && st.chess960) {
+    const bool koenigNimmtTurm = schrift == Rochadeschrift::KoenigNimmtTurm;
+    if (zugArt(z) == Rochade && (st.chess960 || koenigNimmtTurm)) {
         const bool kurz = linieVon(nach) == 6;
-        if (!st.rochadeText) {
+        if (!st.rochadeText && !koenigNimmtTurm) {
             const char* rochade = kurz ? "O-O" : "O-O-O";
             std::strcpy(text, rochade);
             return int(std::strlen(rochade));
@@ -85,9 +86,9 @@ int zugText(const Stellung_t& st, Zug_t z, char* text) {
     return int(p - text);
 }
 
-std::string zugText(const Stellung_t& st, Zug_t z) {
+std::string zugText(const Stellung_t& st, Zug_t z, Rochadeschrift schrift) {
     char text[8];
-    int n = zugText(st, z, text);
+    int n = zugText(st, z, text, schrift);
     return std::string(text, std::size_t(n));
 }
 

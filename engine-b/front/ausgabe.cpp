@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "board/zugtext.h"
-
 namespace halveric {
 
 void Ausgabe_t::zeile(std::string_view text) {
@@ -35,11 +33,11 @@ std::string wertText(int wert, int alpha, int beta, bool grenzen) {
     return text;
 }
 
-void haengeZuegeAn(std::string& zeile, const Stellung_t& st, const Zug_t* zuege, int anzahl) {
+void haengeZuegeAn(std::string& zeile, const Stellung_t& st, const Zug_t* zuege, int anzahl, Rochadeschrift schrift) {
     constexpr std::size_t Hoechstlaenge = 999;
     for (int i = 0; i < anzahl; ++i) {
         char text[8];
-        int n = zugText(st, zuege[i], text);
+        int n = zugText(st, zuege[i], text, schrift);
         if (zeile.size() + 1 + std::size_t(n) > Hoechstlaenge) break;
         zeile += ' ';
         zeile.append(text, std::size_t(n));

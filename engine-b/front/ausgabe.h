@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "board/stellung.h"
+#include "board/zugtext.h"
 
 namespace halveric {
 
@@ -39,6 +40,13 @@ public:
                                bool unterdruecken) = 0;
     virtual void multiPv(const Stellung_t& /*st*/, const Zug_t* /*zuege*/, int /*anzahl*/, int /*index*/,
                          int /*wert*/, int /*tiefe*/) {}
+    // Just before the result of a search: the best move's last finished result
+    // with the search's totals, when the search had kept that line back. A GUI
+    // shows, and a match runner judges by, the last score it read. Channels
+    // without principal-variation lines write nothing.
+    virtual void schlussvariante(const Stellung_t& /*st*/, const Zug_t* /*zuege*/, int /*anzahl*/, int /*wert*/,
+                                 int /*alpha*/, int /*beta*/, int /*tiefe*/, int /*selTiefe*/, double /*zeitMs*/,
+                                 double /*knoten*/, int /*hashfull*/) {}
 
 protected:
     std::atomic<bool> stumm_{false};
@@ -52,6 +60,7 @@ private:
 std::string wertText(int wert, int alpha, int beta, bool grenzen);
 
 // " " and each move of the line, while the whole line stays within 999 characters.
-void haengeZuegeAn(std::string& zeile, const Stellung_t& st, const Zug_t* zuege, int anzahl);
+void haengeZuegeAn(std::string& zeile, const Stellung_t& st, const Zug_t* zuege, int anzahl,
+                   Rochadeschrift schrift = Rochadeschrift::WieStellung);
 
 }  // namespace halveric

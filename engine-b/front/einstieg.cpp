@@ -99,12 +99,15 @@ int halvericHaupt(int argc, char** argv) {
         if (dialog.uci) {
             dialog.befehlsziel().befehl(zeile.c_str());
         } else if (wort == "uci") {
-            dialog.ausgabe = std::make_unique<UciAusgabe_t>();
-            dialog.ausgabe->zeile(std::string("id name Halveric ") + Version);
-            dialog.ausgabe->zeile(std::string("id author ") + Autor);
-            schreibeOptionsliste(tabelle, *dialog.ausgabe);
-            dialog.ausgabe->zeile("uciok");
-            dialog.uci = std::make_unique<UciInterface_t>(*sucher, tabelle, dialog.zeit, *dialog.ausgabe, beenden);
+            auto ausgabe = std::make_unique<UciAusgabe_t>();
+            UciAusgabe_t& uciAusgabe = *ausgabe;
+            dialog.ausgabe = std::move(ausgabe);
+            uciAusgabe.zeile(std::string("id name Halveric ") + Version);
+            uciAusgabe.zeile(std::string("id author ") + Autor);
+            schreibeOptionsliste(tabelle, uciAusgabe);
+            uciAusgabe.zeile("uciok");
+            dialog.uci = std::make_unique<UciInterface_t>(*sucher, tabelle, dialog.zeit, uciAusgabe, beenden);
+            uciAusgabe.setzeOptionen(&dialog.uci->optionen());
         } else if (wort == "ucitest") {
             dialog.ausgabe = std::make_unique<UciTestausgabe_t>(dialog.zeit);
             dialog.uci = std::make_unique<UciInterface_t>(*sucher, tabelle, dialog.zeit, *dialog.ausgabe, beenden);

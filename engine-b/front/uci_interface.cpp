@@ -9,6 +9,7 @@
 #include "ausgabe.h"
 #include "befehlstext.h"
 #include "buchbefehl.h"
+#include "uci_ausgabe.h"
 #include "zeitbefehl.h"
 #include "board/angriffe.h"
 #include "board/perft.h"
@@ -277,7 +278,8 @@ void UciInterface_t::perft(const char* zeile, std::uint32_t stopsVorher) {
             stellung_, info_, tiefe, bytes,
             [&](Zug_t z, std::uint64_t n, double ms) {
                 ausgabe_.zeile(formatiereZahl("info move %s depth %d time %16.0f nodes %16.0f",
-                                              zugText(stellung_, z).c_str(), tiefe - 1, ms, double(n)));
+                                              zugText(stellung_, z, uciRochadeschrift(&optionen_)).c_str(),
+                                              tiefe - 1, ms, double(n)));
             },
             &perftAbbruch_);
     } else {

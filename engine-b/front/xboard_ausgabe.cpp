@@ -58,6 +58,11 @@ void XBoardAusgabe_t::hauptvariante(const Stellung_t& st, const Zug_t* zuege, in
     zeile(text);
 }
 
+void XBoardAusgabe_t::schlussvariante(const Stellung_t& st, const Zug_t* zuege, int anzahl, int wert, int alpha,
+                                      int beta, int tiefe, int selTiefe, double zeitMs, double knoten, int hashfull) {
+    hauptvariante(st, zuege, anzahl, wert, alpha, beta, tiefe, selTiefe, zeitMs, knoten, hashfull, false);
+}
+
 void XBoardAusgabe_t::beginneSuche(int legaleZuege, const std::string& zusatz) {
     std::lock_guard<std::mutex> sperre(anzeigeSperre_);
     knoten_ = 0;

@@ -38,6 +38,9 @@ public:
     void aktuellerZug(const Stellung_t& st, Zug_t zug, int nummer, int hashfull) override;
     void hauptvariante(const Stellung_t& st, const Zug_t* zuege, int anzahl, int wert, int alpha, int beta, int tiefe,
                        int selTiefe, double zeitMs, double knoten, int hashfull, bool unterdruecken) override;
+    // A thinking line like any other (under "post"): the GUI's last score is the search's.
+    void schlussvariante(const Stellung_t& st, const Zug_t* zuege, int anzahl, int wert, int alpha, int beta,
+                         int tiefe, int selTiefe, double zeitMs, double knoten, int hashfull) override;
 
     // What the translator sets and reads.
     void setzePost(bool an) { post_ = an; }

@@ -107,6 +107,7 @@ void Suche_t::suche() {
     tabelle_.neueSuche();
     entscheidung_.beginne(stellung_, *zeit_);
     besterZug_ = anzahlWurzel_ ? wurzel_[0].zug : Zug_t(0);
+    bestwert_ = {};
     letzterWert_ = 0;
     weiter_ = true;
 
@@ -133,8 +134,13 @@ void Suche_t::suche() {
         entscheidung_.iterationBeendet(statistik(wert, knoten - vorher), std::int64_t(knoten));
     }
     entscheidung_.schreibeLog(optionen_->text(OptTimeLogfile));
+    // Measured before a wait for "ponderhit" or "stop": the time that was searched.
+    const double zeit = double(zeitMs()), knoten = double(gemeinsam_->knoten());
     warteWaehrendPonder();
-    ausgabe_->ergebnis(stellung_, besterZug_, ponderzug());
+    Zug_t pv[MaxPly];
+    const int n = hauptvariante(besterZug_, pv);
+    zeigeSchluss(pv, n, zeit, knoten);
+    ausgabe_->ergebnis(stellung_, besterZug_, n >= 2 ? pv[1] : Zug_t(0));
 }
 
 IterationsStatistik_t Suche_t::statistik(int wert, std::uint64_t knotenIteration) {
@@ -212,7 +218,10 @@ int Suche_t::wurzelsuche(int tiefe, int zentrum) {
         if (Wurzelzug_t* w = wurzelzug(t.zug)) {
             *w = {t.zug, t.wert, tiefe, true, w->knoten};
             besterZug_ = t.zug;
-            if (t.tiefe < tiefe + 2 || anzahlWurzel_ == 1) zeigeVariante(t.wert, -Matt, Matt, false);
+            if (t.tiefe < tiefe + 2 || anzahlWurzel_ == 1)
+                zeigeVariante(t.wert, -Matt, Matt, false);
+            else
+                bestwert_ = {true, false, t.wert, -Matt, Matt, iteration_};
             return t.wert;
         }
     }
@@ -310,11 +319,13 @@ void Suche_t::zeigeVariante(int wert, int alpha, int beta, bool unterdruecken) {
     ausgabe_->hauptvariante(stellung_, pv, n, wert, alpha, beta, iteration_, gemeinsam_->selTiefe(), double(zeitMs()),
                             double(gemeinsam_->knoten()), tabelle_.fuellstand(), unterdruecken);
     if (!unterdruecken) letzterWert_ = wert;
+    bestwert_ = {true, !unterdruecken, wert, alpha, beta, iteration_};
 }
 
-Zug_t Suche_t::ponderzug() {
-    Zug_t pv[MaxPly];
-    return besterZug_ && hauptvariante(besterZug_, pv) >= 2 ? pv[1] : Zug_t(0);
+void Suche_t::zeigeSchluss(const Zug_t* pv, int n, double zeitMs, double knoten) {
+    if (!bestwert_.da || bestwert_.gezeigt) return;
+    ausgabe_->schlussvariante(stellung_, pv, n, bestwert_.wert, bestwert_.alpha, bestwert_.beta, bestwert_.iteration,
+                              gemeinsam_->selTiefe(), zeitMs, knoten, tabelle_.fuellstand());
 }
 
 }  // namespace halveric

@@ -53,7 +53,8 @@ private:
     Wurzelzug_t* wurzelzug(Zug_t z);
     int hauptvariante(Zug_t erster, Zug_t* zuege);
     void zeigeVariante(int wert, int alpha, int beta, bool unterdruecken);
-    Zug_t ponderzug();
+    // The line in front of "bestmove" when the best move's last result was kept back.
+    void zeigeSchluss(const Zug_t* pv, int n, double zeitMs, double knoten);
     std::int64_t zeitMs() const;
     void warteWaehrendPonder();
 
@@ -72,6 +73,13 @@ private:
     int multiPvFenster_ = 0;
     int letzterWert_ = 0;   // last score shown
     Zug_t besterZug_ = 0;
+    // The score of the best move from its last finished search, with the
+    // window and the iteration it came from, and whether its line was shown.
+    struct Bestwert_t {
+        bool da = false;
+        bool gezeigt = false;
+        int wert = 0, alpha = 0, beta = 0, iteration = 0;
+    } bestwert_;
     std::atomic<bool> weiter_{true};    // the last time decision
 };
 

@@ -11,6 +11,8 @@
 #include "board/spielende.h"
 #include "board/zuggenerator.h"
 #include "engine_process.h"
+#include "perft_suite.h"
+#include "rochadefaelle.h"
 
 using namespace halveric;
 using protocol::EngineProcess;
@@ -93,44 +95,39 @@ std::map<std::string, std::uint64_t> halvericDivide(EngineProcess& h, const std:
     return zuege;
 }
 
-// In the standard castling geometry castling is written as the king's move
-// (e1g1), while stockfish in Chess960 mode writes king takes rook (e1h1).
-std::map<std::string, std::uint64_t> alsKoenigszug(const std::map<std::string, std::uint64_t>& zuege,
-                                                   const Stellung_t& st) {
-    std::map<std::string, std::uint64_t> neu;
-    const int k = st.koenigsfeld(st.amZug);
-    for (const auto& [zug, n] : zuege) {
-        int von = feldAus(zug[0] - 'a', zug[1] - '1'), nach = feldAus(zug[2] - 'a', zug[3] - '1');
-        if (von == k && (st.seite[st.amZug].figuren[Turm] & bit(nach)))
-            neu[zug.substr(0, 2) + char(nach > von ? 'g' : 'c') + zug[3]] = n;
-        else
-            neu[zug] = n;
+// Both programs in the same mode; in Chess960 mode both write castling as
+// king takes own rook, also where king and rooks stand on their usual squares.
+struct Orakel {
+    EngineProcess sf{Stockfish};
+    EngineProcess h{ENGINE_PATH};
+
+    explicit Orakel(bool chess960) {
+        for (EngineProcess* p : {&sf, &h}) {
+            p->send("uci");
+            EXPECT_TRUE(p->waitForLine("uciok", std::chrono::seconds(60)));  // a loaded machine starts slowly
+            p->send(std::string("setoption name UCI_Chess960 value ") + (chess960 ? "true" : "false"));
+        }
     }
-    return neu;
-}
+
+    // The divide lists agree; returns stockfish's.
+    std::map<std::string, std::uint64_t> vergleiche(const std::string& fen, int tiefe) {
+        std::uint64_t summe = 0;
+        auto erwartet = stockfishDivide(sf, fen, tiefe);
+        EXPECT_EQ(halvericDivide(h, fen, tiefe, summe), erwartet) << fen;
+        std::uint64_t erwarteteSumme = 0;
+        for (auto& [zug, n] : erwartet) erwarteteSumme += n;
+        EXPECT_EQ(summe, erwarteteSumme) << fen;
+        return erwartet;
+    }
+};
 
 void vergleiche(bool chess960, int anzahl, int tiefe, unsigned saat) {
     if (!std::filesystem::exists(Stockfish)) GTEST_SKIP() << "stockfish is not installed";
     initialisiereBrett();
     std::mt19937 zufall(saat);
-    EngineProcess sf(Stockfish);
-    sf.send("uci");
-    ASSERT_TRUE(sf.waitForLine("uciok"));
-    sf.send(std::string("setoption name UCI_Chess960 value ") + (chess960 ? "true" : "false"));
-    EngineProcess h(ENGINE_PATH);
-    h.send("uci");
-    ASSERT_TRUE(h.waitForLine("uciok"));
-    for (const Stellung_t& st : zufallsstellungen(chess960, anzahl, zufall)) {
-        const std::string fen = chess960 ? shredderFen(st) : schreibeFen(st) + " 0 1";
-        std::uint64_t summe = 0;
-        auto erwartet = stockfishDivide(sf, fen, tiefe);
-        if (chess960 && !st.chess960) erwartet = alsKoenigszug(erwartet, st);
-        auto gezaehlt = halvericDivide(h, fen, tiefe, summe);
-        EXPECT_EQ(gezaehlt, erwartet) << fen;
-        std::uint64_t erwarteteSumme = 0;
-        for (auto& [zug, n] : erwartet) erwarteteSumme += n;
-        EXPECT_EQ(summe, erwarteteSumme) << fen;
-    }
+    Orakel o(chess960);
+    for (const Stellung_t& st : zufallsstellungen(chess960, anzahl, zufall))
+        o.vergleiche(chess960 ? shredderFen(st) : schreibeFen(st) + " 0 1", tiefe);
 }
 
 }  // namespace
@@ -138,3 +135,15 @@ void vergleiche(bool chess960, int anzahl, int tiefe, unsigned saat) {
 TEST(Orakel, NormalePositionenAusZufallspartien) { vergleiche(false, 30, 4, 12345); }
 
 TEST(Orakel, Chess960PositionenAusZufallspartien) { vergleiche(true, 30, 4, 67890); }
+
+TEST(Orakel, Chess960RochadenWieStockfish) {
+    if (!std::filesystem::exists(Stockfish)) GTEST_SKIP() << "stockfish is not installed";
+    Orakel o(true);
+    for (const auto& f : test::Rochadefaelle) {
+        // The castling text of the case is the one stockfish writes.
+        EXPECT_EQ(o.vergleiche(f.fen, 2).count(f.zug), 1u) << f.name;
+        o.vergleiche(f.danach, 2);
+    }
+    for (const auto& fall : protocol::loadPerftSuite(protocol::testDataDir() + "/perft960-published.epd"))
+        o.vergleiche(fall.fen, 3);
+}
