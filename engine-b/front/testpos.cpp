@@ -1,6 +1,7 @@
 #include "testpos.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -115,8 +116,9 @@ private:
         for (auto it = wartend_.begin(); it != wartend_.end() && it->first == naechste_; it = wartend_.erase(it)) {
             ++naechste_;
             if (it->second.text) spiel_ += *it->second.text;
+            // After a failure no later game is counted: a restart does the lost one again.
             if (it->second.spiel > 0 && !spiel_.empty()) {
-                if (!schreibeSpiel(steuerdatei_, s_, datei_, it->second.spiel, spiel_)) fehler_ = true;
+                if (!fehler_ && !schreibeSpiel(steuerdatei_, s_, datei_, it->second.spiel, spiel_)) fehler_ = true;
                 spiel_.clear();
             }
         }
@@ -133,7 +135,7 @@ private:
     std::map<long, Eintrag> wartend_;
     long naechste_ = 0;
     std::string spiel_;  // the lines of the game being written
-    bool fehler_ = false;
+    std::atomic<bool> fehler_{false};
 };
 
 }  // namespace
@@ -188,7 +190,7 @@ int testpos(const std::string& steuerdatei, std::int64_t restzeit) {
             schreiber.zeile(p.folge, std::move(text));
         });
         long folge = 0;
-        while (pgn.naechstesSpiel(zuege, nullptr, &ergebnis, &fen)) {
+        while (schreiber.fehlerfrei() && pgn.naechstesSpiel(zuege, nullptr, &ergebnis, &fen)) {
             ++spiel;
             if (wahl.beginne(fen, zuege, ergebnis, int(spiel))) {
                 std::printf("<%s>: Partie %6ld\n", s.positionen.c_str(), spiel);
