@@ -1,10 +1,9 @@
 #include "testpos.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "knowledge/pgn_leser.h"
 #include "knowledge/stapelsuche.h"
 #include "search/suche.h"
+#include "testpos_steuerung.h"
 #include "testpos_wahl.h"
 
 namespace halveric {
@@ -26,41 +26,6 @@ namespace {
 
 constexpr int Arbeiter = 4;
 constexpr int WertGrenze = 450000;
-
-void schneideEnde(std::string& s) {
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.pop_back();
-}
-
-// The control file: the positions file, the number of games done and the PGN
-// file. A fourth line, written by the job itself, holds the length the
-// positions file had when that count was written.
-struct Steuerung_t {
-    std::string positionen;
-    long spiele = 0;
-    std::string pgn;
-    std::optional<std::uintmax_t> laenge;
-};
-
-bool leseSteuerung(const std::string& datei, Steuerung_t& s) {
-    std::ifstream ein(datei);
-    if (!ein) return false;
-    std::string zeile[4];
-    for (std::string& z : zeile) std::getline(ein, z);
-    schneideEnde(zeile[0]);
-    schneideEnde(zeile[2]);
-    s.positionen = zeile[0];
-    s.spiele = std::max(0, pgnZahl(zeile[1]));
-    s.pgn = zeile[2];
-    char* ende = nullptr;
-    const unsigned long long laenge = std::strtoull(zeile[3].c_str(), &ende, 10);
-    if (ende != zeile[3].c_str()) s.laenge = laenge;
-    return !s.positionen.empty() && !s.pgn.empty();
-}
-
-bool schreibeSteuerung(const std::string& datei, const Steuerung_t& s) {
-    return ersetzeDatei(datei, s.positionen + "\n" + std::to_string(s.spiele) + "\n" + s.pgn + "\n" +
-                                   std::to_string(s.laenge.value_or(0)) + "\n");
-}
 
 // A line of the positions file is "value score result FEN"; a bare FEN is taken too.
 bool schluesselAusZeile(const std::string& zeile, std::uint64_t& schluessel) {
@@ -79,28 +44,22 @@ bool schluesselAusZeile(const std::string& zeile, std::uint64_t& schluessel) {
     return true;
 }
 
-// Lines past the recorded length belong to a game that was not finished:
-// they are dropped, and the game is done again from its start.
-std::uintmax_t bereiteVor(const Steuerung_t& s, std::unordered_set<std::uint64_t>& gesehen) {
-    std::error_code fehler;
-    std::uintmax_t laenge = std::filesystem::file_size(s.positionen, fehler);
-    if (fehler) return 0;
-    if (s.laenge && laenge > *s.laenge) {
-        std::filesystem::resize_file(s.positionen, *s.laenge, fehler);
-        if (!fehler) {
-            std::fprintf(stderr, "%s: the lines of an unfinished game after byte %ju are dropped\n",
-                         s.positionen.c_str(), *s.laenge);
-            laenge = *s.laenge;
-        }
+// The keys of the positions already written, by this job or another one.
+// False (after a message) when the file exists but cannot be read.
+bool leseGesehene(const Steuerung_t& s, std::unordered_set<std::uint64_t>& gesehen) {
+    std::string text, grund;
+    const Lesung lesung = liesDatei(s.positionen, text, &grund);
+    if (lesung == Lesung::Unlesbar) {
+        std::fprintf(stderr, "cannot read the positions file %s: %s\n", s.positionen.c_str(), grund.c_str());
+        return false;
     }
-    std::ifstream ein(s.positionen);
-    std::string zeile;
-    while (std::getline(ein, zeile)) {
-        if (zeile.size() > 999) zeile.resize(999);
+    for (std::size_t anfang = 0; anfang < text.size();) {
+        const std::size_t ende = std::min(text.find('\n', anfang), text.size());
         std::uint64_t k;
-        if (schluesselAusZeile(zeile, k)) gesehen.insert(k);
+        if (schluesselAusZeile(text.substr(anfang, std::min<std::size_t>(ende - anfang, 999)), k)) gesehen.insert(k);
+        anfang = ende + 1;
     }
-    return laenge;
+    return true;
 }
 
 struct Posten_t {
@@ -120,13 +79,13 @@ int suchwert(const Stellung_t& st, std::int64_t restzeit) {
     return std::clamp(sucheImAufrufer(suche, st, go, 10).wert, -WertGrenze, WertGrenze);
 }
 
-// Lines are written in the order the positions were chosen, whatever order
-// the workers finish them in; after each finished game the control file
-// records it, together with the length of the positions file.
+// Lines are gathered in the order the positions were chosen, whatever order
+// the workers finish them in; a finished game's lines go to the positions
+// file together, and the control file then counts the game.
 class Schreiber_t {
 public:
-    Schreiber_t(const std::string& steuerdatei, Steuerung_t& s, Anhaengedatei_t& datei, std::uintmax_t laenge)
-        : steuerdatei_(steuerdatei), s_(s), datei_(datei), laenge_(laenge) {}
+    Schreiber_t(const std::string& steuerdatei, Steuerung_t& s, Anhaengedatei_t& datei)
+        : steuerdatei_(steuerdatei), s_(s), datei_(datei) {}
 
     void zeile(long folge, std::optional<std::string> text) {
         std::lock_guard<std::mutex> sperre(sperre_);
@@ -138,9 +97,12 @@ public:
         wartend_[folge] = Eintrag{std::nullopt, spiel};
         schreibeFertige();
     }
+    // The games after the last one with lines are done too (unless lines were lost).
     void abschluss(long spiel) {
         std::lock_guard<std::mutex> sperre(sperre_);
-        merke(spiel);
+        if (fehler_) return;
+        s_.spiele = spiel;
+        if (!schreibeSteuerung(steuerdatei_, s_)) fehler("cannot rewrite the control file");
     }
     bool fehlerfrei() const { return !fehler_; }
 
@@ -153,25 +115,16 @@ private:
     void schreibeFertige() {
         for (auto it = wartend_.begin(); it != wartend_.end() && it->first == naechste_; it = wartend_.erase(it)) {
             ++naechste_;
-            if (it->second.text) {
-                if (datei_.schreibe(*it->second.text)) {
-                    laenge_ += it->second.text->size();
-                    neu_ = true;
-                } else {
-                    meldeFehler("cannot write to the positions file");
-                }
+            if (it->second.text) spiel_ += *it->second.text;
+            // After a failure no later game is counted: a restart does the lost one again.
+            if (it->second.spiel > 0 && !spiel_.empty()) {
+                if (!fehler_ && !schreibeSpiel(steuerdatei_, s_, datei_, it->second.spiel, spiel_)) fehler_ = true;
+                spiel_.clear();
             }
-            if (it->second.spiel > 0 && neu_) merke(it->second.spiel);
         }
     }
-    void merke(long spiel) {
-        s_.spiele = spiel;
-        s_.laenge = laenge_;
-        if (!schreibeSteuerung(steuerdatei_, s_)) meldeFehler("cannot rewrite the control file");
-        neu_ = false;
-    }
-    void meldeFehler(const char* text) {
-        if (!fehler_) std::fprintf(stderr, "%s\n", text);
+    void fehler(const char* text) {
+        std::fprintf(stderr, "%s\n", text);
         fehler_ = true;
     }
 
@@ -179,11 +132,10 @@ private:
     const std::string steuerdatei_;
     Steuerung_t& s_;
     Anhaengedatei_t& datei_;
-    std::uintmax_t laenge_;
     std::map<long, Eintrag> wartend_;
     long naechste_ = 0;
-    bool neu_ = false;  // lines written since the control file was last written
-    bool fehler_ = false;
+    std::string spiel_;  // the lines of the game being written
+    std::atomic<bool> fehler_{false};
 };
 
 }  // namespace
@@ -195,9 +147,9 @@ int testpos(const std::string& steuerdatei, std::int64_t restzeit) {
                      steuerdatei.c_str());
         return 1;
     }
-    Suche_t ruhesuche;
     std::unordered_set<std::uint64_t> gesehen;
-    const std::uintmax_t laenge = bereiteVor(s, gesehen);
+    if (!vollendeAnhang(steuerdatei, s) || !leseGesehene(s, gesehen)) return 1;
+    Suche_t ruhesuche;
     Stellungswahl_t wahl(gesehen, [&ruhesuche](const Stellung_t& st, int& wert) {
         wert = ruhesuche.ruhewert(st);
         return true;
@@ -225,14 +177,7 @@ int testpos(const std::string& steuerdatei, std::int64_t restzeit) {
         std::fprintf(stderr, "cannot open the positions file %s\n", s.positionen.c_str());
         return 1;
     }
-    // From now on the control file knows where this run began, so that lines
-    // of a game cut short are dropped even in the first game.
-    s.laenge = laenge;
-    if (!schreibeSteuerung(steuerdatei, s)) {
-        std::fprintf(stderr, "cannot rewrite the control file %s\n", steuerdatei.c_str());
-        return 1;
-    }
-    Schreiber_t schreiber(steuerdatei, s, positionen, laenge);
+    Schreiber_t schreiber(steuerdatei, s, positionen);
     {
         Arbeitsring_t<Posten_t> ring(Arbeiter, SuchStapel, [&](Posten_t& p) {
             const int score = suchwert(p.stellung, restzeit);
@@ -245,7 +190,7 @@ int testpos(const std::string& steuerdatei, std::int64_t restzeit) {
             schreiber.zeile(p.folge, std::move(text));
         });
         long folge = 0;
-        while (pgn.naechstesSpiel(zuege, nullptr, &ergebnis, &fen)) {
+        while (schreiber.fehlerfrei() && pgn.naechstesSpiel(zuege, nullptr, &ergebnis, &fen)) {
             ++spiel;
             if (wahl.beginne(fen, zuege, ergebnis, int(spiel))) {
                 std::printf("<%s>: Partie %6ld\n", s.positionen.c_str(), spiel);
@@ -264,7 +209,7 @@ int testpos(const std::string& steuerdatei, std::int64_t restzeit) {
         }
     }
     schreiber.abschluss(spiel);
-    return schreiber.fehlerfrei() ? 0 : 1;
+    return schreiber.fehlerfrei() && pgn.fehlerfrei() ? 0 : 1;
 }
 
 }  // namespace halveric

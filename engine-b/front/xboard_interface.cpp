@@ -11,14 +11,14 @@
 #include <cstdlib>
 #include <climits>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "befehlstext.h"
 #include "board/angriffe.h"
 #include "board/spielende.h"
 #include "board/zugtext.h"
+#include "einstellungsdatei.h"
 #include "einstieg.h"
+#include "knowledge/dateiablage.h"
 #include "neuro/zeitkontrolle.h"
 #include "optionen.h"
 #include "xboard_ausgabe.h"
@@ -27,7 +27,6 @@ namespace halveric {
 
 namespace {
 
-constexpr const char* Einstellungsdatei = "Halveric.ini";
 constexpr std::size_t PongLaenge = 29;
 
 // Clocks stay far inside the 64-bit range whatever a command asks for.
@@ -38,20 +37,25 @@ std::string gepolstert(std::string text) {
     return text;
 }
 
-// The folder of the running program, or an empty path.
-std::filesystem::path programmOrdner() {
+// `name` in the folder of the running program, or an empty text. Kept in
+// the system's own narrow encoding throughout, so no conversion can fail.
+std::string imProgrammordner(const char* name) {
 #ifdef _WIN32
     char pfad[MAX_PATH];
     const DWORD n = GetModuleFileNameA(nullptr, pfad, sizeof pfad);
     // A result that fills the buffer was cut short.
     if (n == 0 || n >= sizeof pfad) return {};
+    const std::string programm(pfad, n);
+    const std::size_t trenner = programm.find_last_of("\\/");
 #else
     char pfad[4096];
     const ssize_t n = readlink("/proc/self/exe", pfad, sizeof pfad - 1);
     if (n <= 0) return {};
-    pfad[n] = 0;
+    const std::string programm(pfad, std::size_t(n));
+    const std::size_t trenner = programm.rfind('/');
 #endif
-    return std::filesystem::path(pfad).parent_path();
+    if (trenner == std::string::npos) return {};
+    return programm.substr(0, trenner + 1) + name;
 }
 
 }  // namespace
@@ -186,18 +190,16 @@ void XBoardInterface_t::protover(const char*, const char* rest) {
 }
 
 void XBoardInterface_t::leseEinstellungen() {
-    std::ifstream datei(Einstellungsdatei);
-    if (!datei) datei.open(programmOrdner() / Einstellungsdatei);
-    if (!datei) {
+    // A folder of that name counts as no file.
+    std::string text;
+    if (liesDatei(Einstellungsdatei, text) != Lesung::Gelesen &&
+        liesDatei(imProgrammordner(Einstellungsdatei), text) != Lesung::Gelesen) {
         melde("file 'Halveric.ini' not found", "protover");
         schreibe("feature done=1");
         return;
     }
-    // The file holds UCI "setoption" lines; they reach the UCI side before any game command.
-    for (std::string zeile; std::getline(datei, zeile);) {
-        schneideLeerzeichenAmEnde(zeile);
-        if (zeile.rfind("setoption ", 0) == 0) sende(zeile);
-    }
+    // The lines reach the UCI side before any game command.
+    for (const std::string& befehl : einstellungsbefehle(text)) sende(befehl);
     setzeGrundstellungMitHistorie(spiel_);
     berechneInfo(spiel_, info_);
     schreibe("feature done=1");

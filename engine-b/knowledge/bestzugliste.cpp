@@ -67,9 +67,16 @@ std::string bestzugVon(const std::string& position) {
 }
 
 int bestzugliste(const std::string& eingabe, const std::string& ausgabe) {
-    std::FILE* ein = std::fopen(eingabe.c_str(), "r");
+    std::FILE* ein = oeffneLesedatei(eingabe);
     if (!ein) {
         std::fprintf(stderr, "cannot open the input file %s\n", eingabe.c_str());
+        return 1;
+    }
+    // Opening the output empties it: never the file still to be read, by
+    // whatever name it is given.
+    if (gleicheDatei(eingabe, ausgabe)) {
+        std::fprintf(stderr, "the output file %s is the input file\n", ausgabe.c_str());
+        std::fclose(ein);
         return 1;
     }
     Anhaengedatei_t aus;
@@ -111,8 +118,10 @@ int bestzugliste(const std::string& eingabe, const std::string& ausgabe) {
         }
     }
     tabelle.leere();
+    const bool lesefehler = std::ferror(ein);
     std::fclose(ein);
-    return schreibfehler ? 1 : 0;
+    if (lesefehler) std::fprintf(stderr, "cannot read the input file %s to its end\n", eingabe.c_str());
+    return schreibfehler || lesefehler ? 1 : 0;
 }
 
 }  // namespace halveric

@@ -140,7 +140,7 @@ int BitbaseCache_t::leseBitGesperrt(const char* name, std::uint64_t bit, bool nu
     if (!e) e = verdraengen(bit);
     if (!e) return -1;
     std::string grund;
-    const std::string datei = pfad_ + "/" + name + ".abb";
+    const std::string datei = bitbaseDatei(pfad_, name);
     const std::size_t bloecke = std::size_t(anzahlStellungen(material) / 8 / Blockgroesse);
     const Blocklesung lesung = leseBlock(datei, std::size_t(bit >> 12), bloecke, e->daten, grund);
     if (lesung != Blocklesung::Gelesen) {

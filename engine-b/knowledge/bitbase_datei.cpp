@@ -15,12 +15,35 @@
 #include <vector>
 
 #include "bitbase_kompression.h"
+#include "dateiablage.h"
 
 namespace halveric {
 
 int groessencode(int n) { return n <= 125 ? n : (n - 125) / 3 + 125; }
 
 int lesegroesse(int code) { return code == 0 ? Blockgroesse : code <= 124 ? code : 3 * code - 248; }
+
+namespace {
+
+std::string vorlaeufigeDatei(const std::string& datei) { return datei + ".tmp"; }
+
+}  // namespace
+
+bool kannSchreiben(const std::string& datei, std::string& grund) {
+    if (istOrdner(datei)) {
+        grund = "it is a folder";
+        return false;
+    }
+    const std::string vorlaeufig = vorlaeufigeDatei(datei);
+    std::FILE* f = std::fopen(vorlaeufig.c_str(), "wb");
+    if (!f) {
+        grund = std::string("cannot make ") + vorlaeufig + ": " + std::strerror(errno);
+        return false;
+    }
+    std::fclose(f);
+    std::remove(vorlaeufig.c_str());
+    return true;
+}
 
 bool write_bitbase(const std::string& datei, const std::uint8_t* bits, std::size_t bytes) {
     const std::size_t bloecke = bytes / Blockgroesse;
@@ -52,7 +75,7 @@ bool write_bitbase(const std::string& datei, const std::uint8_t* bits, std::size
     }
     daten.insert(daten.end(), 3, 0);
 
-    const std::string vorlaeufig = datei + ".tmp";
+    const std::string vorlaeufig = vorlaeufigeDatei(datei);
     std::FILE* f = std::fopen(vorlaeufig.c_str(), "wb");
     if (!f) {
         std::fprintf(stderr, "cannot write %s: %s\n", vorlaeufig.c_str(), std::strerror(errno));
@@ -61,7 +84,7 @@ bool write_bitbase(const std::string& datei, const std::uint8_t* bits, std::size
     const bool geschrieben = std::fwrite(index.data(), 1, index.size(), f) == index.size() &&
                              std::fwrite(daten.data(), 1, daten.size(), f) == daten.size();
     const bool geschlossen = std::fclose(f) == 0;
-    if (!geschrieben || !geschlossen || std::rename(vorlaeufig.c_str(), datei.c_str()) != 0) {
+    if (!geschrieben || !geschlossen || !benenneUm(vorlaeufig, datei)) {
         std::fprintf(stderr, "cannot write %s: %s\n", datei.c_str(), std::strerror(errno));
         std::remove(vorlaeufig.c_str());
         return false;

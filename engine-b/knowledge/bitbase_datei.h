@@ -11,6 +11,11 @@ namespace halveric {
 
 inline constexpr int Indexeintrag = 5;
 
+// The file of material `name` in folder `ordner`.
+inline std::string bitbaseDatei(const std::string& ordner, const char* name) {
+    return ordner + "/" + name + ".abb";
+}
+
 // The size code of a payload of n bytes (n < 512), and the bytes a reader
 // takes for a code (the raw code 0 stands for 512).
 int groessencode(int n);
@@ -28,6 +33,11 @@ inline std::uint32_t eintragsOffset(const std::uint8_t* e) {
 // The file appears under its name only when complete: it is written under a
 // temporary name first. False (with a message on the error stream) on failure.
 bool write_bitbase(const std::string& datei, const std::uint8_t* bits, std::size_t bytes);
+
+// Whether write_bitbase could write `datei` now: its temporary file can be
+// made (and is removed again) and no folder stands in the file's place. False
+// with the reason in `grund`.
+bool kannSchreiben(const std::string& datei, std::string& grund);
 
 enum class Blocklesung { Gelesen, KeineDatei, Defekt };
 

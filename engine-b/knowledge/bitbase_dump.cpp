@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "bitbase_datei.h"
 #include "bitbase_index.h"
 #include "bitbase_kompression.h"
+#include "dateiablage.h"
 
 namespace halveric {
 
@@ -123,12 +122,12 @@ int explain_bitbase(const char* name) {
         std::fprintf(stderr, "'%s' is not a bitbase material name\n", name);
         return 1;
     }
-    std::ifstream ein(eingabe, std::ios::binary);
-    if (!ein) {
-        std::fprintf(stderr, "cannot read %s\n", eingabe.c_str());
+    std::string inhalt, grund;
+    if (liesDatei(eingabe, inhalt, &grund) != Lesung::Gelesen) {
+        std::fprintf(stderr, "cannot read %s: %s\n", eingabe.c_str(), grund.c_str());
         return 1;
     }
-    const std::vector<std::uint8_t> datei{std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> datei(inhalt.begin(), inhalt.end());
     const std::size_t bloecke = std::size_t(anzahlStellungen(material) / 8 / Blockgroesse);
     if (datei.size() < bloecke * Indexeintrag) {
         std::fprintf(stderr, "%s is shorter than its index\n", eingabe.c_str());

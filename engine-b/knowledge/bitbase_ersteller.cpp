@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "bitbase_cache.h"
@@ -68,8 +69,8 @@ private:
 
 class Ersteller {
 public:
-    Ersteller(const Bitbasestellung_t& material, BitbaseCache_t& cache)
-        : material_(material), n_(anzahlStellungen(material)), werte_(n_), cache_(cache),
+    Ersteller(const Bitbasestellung_t& material, BitbaseCache_t& cache, const std::string& ordner)
+        : material_(material), n_(anzahlStellungen(material)), werte_(n_), cache_(cache), ordner_(ordner),
           fortschritt_(material_.name) {}
 
     bool iteration0();
@@ -86,11 +87,15 @@ private:
     int umwandlung(const Bitbasestellung_t& p, int platz);
     // The value of the position without the captured piece; -1 when missing.
     int ohneGeschlagenen(const Bitbasestellung_t& p, int platz);
+    // The bit of a smaller bitbase; -1 (and the file named in `fehlt_`) when it cannot be read.
+    int kleineresBit(const Bitbasestellung_t& q);
 
     Bitbasestellung_t material_;
     std::uint64_t n_;
     Werte werte_;  // value without decided means still open
     BitbaseCache_t& cache_;
+    std::string ordner_;
+    std::string fehlt_;
     Fortschritt fortschritt_;
     std::uint64_t von_ = 0, bis_ = 0;  // the open positions lie in [von_, bis_)
 };
@@ -102,7 +107,7 @@ int Ersteller::umwandlung(const Bitbasestellung_t& p, int platz) {
         Bitbasestellung_t q = p;
         q.steine[platz].art = std::uint8_t(art);
         ordneNachName(q);
-        const int bit = cache_.read_bit(q.name, bitbase_index(q), false);
+        const int bit = kleineresBit(q);
         if (bit < 0) return -1;
         irgendeine |= bit == 1;
         jede &= bit == 1;
@@ -115,7 +120,13 @@ int Ersteller::ohneGeschlagenen(const Bitbasestellung_t& p, int platz) {
     for (int j = platz; j + 1 < q.gesamt; ++j) q.steine[j] = q.steine[j + 1];
     --q.gesamt;
     ordneNachName(q);
-    return cache_.read_bit(q.name, bitbase_index(q), false);
+    return kleineresBit(q);
+}
+
+int Ersteller::kleineresBit(const Bitbasestellung_t& q) {
+    const int bit = cache_.read_bit(q.name, bitbase_index(q), false);
+    if (bit < 0) fehlt_ = bitbaseDatei(ordner_, q.name);
+    return bit;
 }
 
 bool Ersteller::iteration0() {
@@ -131,7 +142,7 @@ bool Ersteller::iteration0() {
         if (const int u = umwandlungsPlatz(p); u >= 0) {
             const int wert = umwandlung(p, u);
             if (wert < 0) {
-                std::fprintf(stderr, "Fehler in UmwPruefen\n");
+                std::fprintf(stderr, "Fehler in UmwPruefen: %s cannot be read\n", fehlt_.c_str());
                 return false;
             }
             entscheide(i, wert == 1);
@@ -144,7 +155,7 @@ bool Ersteller::iteration0() {
         if (const int g = geschlagenPlatz(p); g >= 0) {
             const int wert = ohneGeschlagenen(p, g);
             if (wert < 0) {
-                std::fprintf(stderr, "Fehler in BitPruefen\n");
+                std::fprintf(stderr, "Fehler in BitPruefen: %s cannot be read\n", fehlt_.c_str());
                 return false;
             }
             entscheide(i, wert == 1);
@@ -225,6 +236,81 @@ std::vector<std::uint8_t> Ersteller::ergebnis() const {
     return datei;
 }
 
+// A smaller bitbase the creation reads, and the check whose lookups need it.
+struct Abhaengigkeit {
+    Bitbasestellung_t material;
+    const char* pruefung;
+};
+
+// No pawn, rook or queen and at most one minor piece: such a material never
+// wins, so the creation settles it without a lookup.
+bool gewinntNie(const Bitbasestellung_t& d) {
+    int leichte = 0;
+    for (int j = 0; j < d.gesamt; ++j) {
+        const char figur = Figurenbuchstaben[d.art(j)];
+        if (figur == 'B' || figur == 'T' || figur == 'D') return false;
+        leichte += figur == 'L' || figur == 'S';
+    }
+    return leichte <= 1;
+}
+
+// What iteration 0 looks up: the material without each captured piece, and
+// each pawn promoted to each piece.
+std::vector<Abhaengigkeit> abhaengigkeiten(const Bitbasestellung_t& material) {
+    std::vector<Abhaengigkeit> liste;
+    const auto nimm = [&](Bitbasestellung_t q, const char* pruefung) {
+        ordneNachName(q);
+        for (const Abhaengigkeit& a : liste)
+            if (std::strcmp(a.material.name, q.name) == 0) return;
+        liste.push_back({q, pruefung});
+    };
+    for (int j = 0; j < material.gesamt; ++j) {
+        const char figur = Figurenbuchstaben[material.art(j)];
+        if (figur == 'K') continue;
+        Bitbasestellung_t ohne = material;
+        for (int k = j; k + 1 < ohne.gesamt; ++k) ohne.steine[k] = ohne.steine[k + 1];
+        --ohne.gesamt;
+        if (ohne.gesamt >= 3 && !gewinntNie(ohne)) nimm(ohne, "Fehler in BitPruefen");
+        if (figur != 'B') continue;
+        for (int art : Umwandlungen) {
+            Bitbasestellung_t umgewandelt = material;
+            umgewandelt.steine[j].art = std::uint8_t(art);
+            nimm(umgewandelt, "Fehler in UmwPruefen");
+        }
+    }
+    return liste;
+}
+
+// Before hours of computing: every smaller bitbase the creation reads can be
+// read, and the result can be written. Each missing piece is reported.
+bool kannErstellen(const Bitbasestellung_t& material, const std::string& ordner) {
+    bool gut = true;
+    for (const Abhaengigkeit& a : abhaengigkeiten(material)) {
+        const std::string datei = bitbaseDatei(ordner, a.material.name);
+        std::uint8_t block[Blockgroesse];
+        std::string grund;
+        const std::size_t bloecke = std::size_t(anzahlStellungen(a.material) / 8 / Blockgroesse);
+        switch (leseBlock(datei, 0, bloecke, block, grund)) {
+            case Blocklesung::Gelesen: break;
+            case Blocklesung::KeineDatei:
+                std::fprintf(stderr, "%s: %s is missing\n", a.pruefung, datei.c_str());
+                gut = false;
+                break;
+            case Blocklesung::Defekt:
+                std::fprintf(stderr, "%s: %s is damaged (%s)\n", a.pruefung, datei.c_str(), grund.c_str());
+                gut = false;
+                break;
+        }
+    }
+    const std::string ziel = bitbaseDatei(ordner, material.name);
+    std::string grund;
+    if (!kannSchreiben(ziel, grund)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", ziel.c_str(), grund.c_str());
+        gut = false;
+    }
+    return gut;
+}
+
 }  // namespace
 
 int create_bitbase(const char* name, const std::string& ordner) {
@@ -236,6 +322,7 @@ int create_bitbase(const char* name, const std::string& ordner) {
                      name);
         return 1;
     }
+    if (!kannErstellen(material, ordner)) return 1;
     BitbaseCache_t cache;
     if (!cache.set_cache_size(Hilfscache)) {
         std::fprintf(stderr, "Fehler beim Anlegen des Bitbase-Cache\n");
@@ -243,7 +330,7 @@ int create_bitbase(const char* name, const std::string& ordner) {
     }
     cache.setzePfad(ordner);
     try {
-        Ersteller ersteller(material, cache);
+        Ersteller ersteller(material, cache, ordner);
         if (!ersteller.iteration0()) return 1;
         std::printf("%s: Iteration 0 fertig\n", material.name);
         std::fflush(stdout);
@@ -254,7 +341,7 @@ int create_bitbase(const char* name, const std::string& ordner) {
             if (neu == 0) break;
         }
         const std::vector<std::uint8_t> bits = ersteller.ergebnis();
-        return write_bitbase(ordner + "/" + material.name + ".abb", bits.data(), bits.size()) ? 0 : 1;
+        return write_bitbase(bitbaseDatei(ordner, material.name), bits.data(), bits.size()) ? 0 : 1;
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "%s: not enough memory for the creation\n", material.name);
         return 1;

@@ -46,8 +46,13 @@ Buchbaum_t::Buchbaum_t() {
 }
 
 Buchbaum_t::Laden Buchbaum_t::lade(const std::string& datei, std::string& fehler) {
-    std::string d;
-    if (!liesDatei(datei, d)) return Laden::Fehlt;
+    std::string d, grund;
+    const Lesung lesung = liesDatei(datei, d, &grund);
+    if (lesung == Lesung::Fehlt) return Laden::Fehlt;
+    if (lesung == Lesung::Unlesbar) {
+        fehler = "cannot read " + datei + " (" + grund + "); it is neither used nor overwritten";
+        return Laden::Beschaedigt;
+    }
     const auto kaputt = [&](const std::string& was) {
         fehler = datei + " is damaged (" + was + "); it is neither used nor overwritten";
         return Laden::Beschaedigt;

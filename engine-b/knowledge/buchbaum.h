@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,8 @@ public:
 
     // --- Storage and checks (buchbaum.cpp) ---
     enum class Laden { Fehlt, Gelesen, Beschaedigt };
-    // Reads the file; a damaged file leaves the tree as it was, and `fehler` says why.
+    // Reads the file; a damaged file, or one that exists but cannot be read
+    // (a folder, say), leaves the tree as it was, and `fehler` says why.
     Laden lade(const std::string& datei, std::string& fehler);
     // Replaces the file whole.
     bool speichere(const std::string& datei) const;
@@ -92,8 +94,9 @@ public:
     void drucke(std::string& text);
     // False when the file cannot be written.
     bool exportiere(const std::string& datei, double fenster);
-    // Adds the games of a PGN file; returns how many games were taken.
-    long fuegePartienHinzu(const std::string& datei);
+    // Adds the games of a PGN file; how many games were taken, or nothing
+    // when the file could not be opened or read to its end.
+    std::optional<long> fuegePartienHinzu(const std::string& datei);
 
     std::map<std::uint64_t, Buchknoten_t> knoten;
     std::uint32_t zaehler = 1234;

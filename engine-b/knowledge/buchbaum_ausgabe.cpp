@@ -111,7 +111,7 @@ void Buchbaum_t::exportiereKnoten(const Stellung_t& st, int tiefe, double fenste
     m.flags = std::uint8_t((m.flags & ~AufPfad) | Besucht);
 }
 
-long Buchbaum_t::fuegePartienHinzu(const std::string& datei) {
+std::optional<long> Buchbaum_t::fuegePartienHinzu(const std::string& datei) {
     PgnLeser_t pgn(datei);
     std::vector<Zug_t> zuege;
     PgnTags_t tags;
@@ -151,6 +151,7 @@ long Buchbaum_t::fuegePartienHinzu(const std::string& datei) {
         }
         if (genommen % 1000 == 0) std::fprintf(stderr, "--book pgn: %ld games added\n", genommen);
     }
+    if (!pgn.fehlerfrei()) return std::nullopt;
     return genommen;
 }
 

@@ -15,6 +15,7 @@
 #include "board/zuggenerator.h"
 #include "board/zugtext.h"
 #include "buchbaum.h"
+#include "buchfortschritt.h"
 #include "search/suche.h"
 #include "search/transpositionstabelle.h"
 #include "stapelsuche.h"
@@ -36,7 +37,8 @@ void druckeBaum(Buchbaum_t& baum) {
 }
 
 // Searches the item's position; the result goes back into the item.
-void sucheAuftrag(Buchauftrag_t& a, Buchbaum_t& baum, std::mutex& sperre, const Buchrahmen_t& r) {
+void sucheAuftrag(Buchauftrag_t& a, Buchbaum_t& baum, std::mutex& sperre, const Buchrahmen_t& r,
+                  Buchfortschritt_t& fortschritt) {
     thread_local std::unique_ptr<Suche_t> suche;
     Stellung_t st;
     if (!leseFenMitZaehlern(st, a.fen.c_str())) return;
@@ -65,18 +67,22 @@ void sucheAuftrag(Buchauftrag_t& a, Buchbaum_t& baum, std::mutex& sperre, const 
     go.zuegeBisKontrolle = 10;
     go.knotenUhr = true;
     if (!suche) suche = std::make_unique<Suche_t>();
+    fortschritt.beginne(*suche, a.fen);
     const Stapelergebnis_t e = sucheImAufrufer(*suche, st, go, r.hashMiB, wurzel.data(), wurzel.data() + wurzel.size());
+    fortschritt.ende(*suche);
     a.wert = e.wert;
     a.besterZug = e.zug;
 }
 
 int rechne(Buchbaum_t& baum, const Buchrahmen_t& r) {
     std::mutex sperre;
+    Buchfortschritt_t fortschritt(r.fortschritt);
     const auto zyklusEnde = [&] {
         if (!baum.speichere(r.datei)) std::fprintf(stderr, "cannot write %s\n", r.datei.c_str());
         baum.sichereZurueck();
         baum.bereiteZyklusVor();
         druckeBaum(baum);
+        fortschritt.neuerZyklus();
         // A cycle that found nothing to do ends at once, so the next starts
         // with another error width instead of waiting for results forever.
         if (baum.schlange.empty()) baum.zyklusFertig = true;
@@ -86,9 +92,10 @@ int rechne(Buchbaum_t& baum, const Buchrahmen_t& r) {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             return;
         }
-        sucheAuftrag(a, baum, sperre, r);
+        sucheAuftrag(a, baum, sperre, r, fortschritt);
         std::lock_guard<std::mutex> s(sperre);
         baum.legeErgebnis(a);
+        fortschritt.baum(baum.knoten.size(), baum.schlange.size());
         Stellung_t st;
         const std::string zug = leseFenMitZaehlern(st, a.fen.c_str()) ? zugText(st, a.besterZug) : "?";
         std::fprintf(stderr, "--book: %s %s %d (%zu queued, %d searching)\n", a.fen.c_str(), zug.c_str(), a.wert,
@@ -98,6 +105,7 @@ int rechne(Buchbaum_t& baum, const Buchrahmen_t& r) {
         Buchauftrag_t& platz = ring.hole();
         std::lock_guard<std::mutex> s(sperre);
         platz = baum.naechsterAuftrag(zyklusEnde);
+        fortschritt.baum(baum.knoten.size(), baum.schlange.size());
         ring.gib(platz);
     }
 }
@@ -139,8 +147,13 @@ int buchberechnung(int argc, char** argv, const Buchrahmen_t& r) {
         }
         return 0;
     }
-    const long genommen = baum.fuegePartienHinzu(argv[3]);
-    std::fprintf(stderr, "--book pgn: %ld games added, %zu positions\n", genommen, baum.knoten.size());
+    // A file read only in part would save a tree that looks complete.
+    const std::optional<long> genommen = baum.fuegePartienHinzu(argv[3]);
+    if (!genommen) {
+        std::fprintf(stderr, "--book pgn: %s could not be read; nothing is saved\n", argv[3]);
+        return 1;
+    }
+    std::fprintf(stderr, "--book pgn: %ld games added, %zu positions\n", *genommen, baum.knoten.size());
     if (!baum.speichere(r.pgnDatei)) {
         std::fprintf(stderr, "cannot write %s\n", r.pgnDatei.c_str());
         return 1;

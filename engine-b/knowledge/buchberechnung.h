@@ -3,6 +3,7 @@
 // games of a PGN file.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,7 @@ struct Buchrahmen_t {
     std::int64_t restzeit = 22500000000;  // node budget handed to the time allocation, ten moves to go
     int hashMiB = 2000;
     int arbeiter = 8;
+    std::chrono::milliseconds fortschritt{10000};  // how often the progress line is written
 };
 
 // The whole argument vector, "--book" first; the program's exit status

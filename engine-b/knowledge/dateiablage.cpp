@@ -2,12 +2,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -23,6 +24,14 @@ constexpr int Binaer = 0;
 #endif
 }  // namespace
 
+bool benenneUm(const std::string& von, const std::string& nach) {
+#ifdef _WIN32
+    return ::MoveFileExA(von.c_str(), nach.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    return std::rename(von.c_str(), nach.c_str()) == 0;
+#endif
+}
+
 bool ersetzeDatei(const std::string& pfad, std::string_view inhalt) {
     const std::string neu = pfad + ".neu";
     std::FILE* f = std::fopen(neu.c_str(), "wb");
@@ -35,16 +44,87 @@ bool ersetzeDatei(const std::string& pfad, std::string_view inhalt) {
     gut = gut && ::fsync(fileno(f)) == 0;
 #endif
     gut = std::fclose(f) == 0 && gut;
-    if (gut && std::rename(neu.c_str(), pfad.c_str()) == 0) return true;
+    if (gut && benenneUm(neu, pfad)) return true;
     std::remove(neu.c_str());
     return false;
 }
 
-bool liesDatei(const std::string& pfad, std::string& inhalt) {
-    std::ifstream ein(pfad, std::ios::binary);
-    if (!ein) return false;
-    inhalt.assign(std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>());
-    return !ein.bad();
+namespace {
+
+bool offenerOrdner(std::FILE* f) {
+#ifdef _WIN32
+    struct _stat64 info;
+    return ::_fstat64(::_fileno(f), &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFDIR;
+#else
+    struct stat info;
+    return ::fstat(fileno(f), &info) == 0 && S_ISDIR(info.st_mode);
+#endif
+}
+
+#ifdef _WIN32
+// Volume and file index: what tells files apart on Windows, where the C
+// library's st_ino is always 0.
+bool dateikennung(const std::string& pfad, BY_HANDLE_FILE_INFORMATION& info) {
+    const HANDLE h = ::CreateFileA(pfad.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool gut = ::GetFileInformationByHandle(h, &info) != 0;
+    ::CloseHandle(h);
+    return gut;
+}
+#endif
+
+}  // namespace
+
+std::FILE* oeffneLesedatei(const std::string& pfad) {
+    std::FILE* f = std::fopen(pfad.c_str(), "rb");
+    if (f && offenerOrdner(f)) {
+        std::fclose(f);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return f;
+}
+
+Lesung liesDatei(const std::string& pfad, std::string& inhalt, std::string* grund) {
+    inhalt.clear();
+    std::FILE* f = oeffneLesedatei(pfad);
+    if (!f) {
+        const int fehler = errno;
+        if (grund) *grund = std::strerror(fehler);
+        return fehler == ENOENT ? Lesung::Fehlt : Lesung::Unlesbar;
+    }
+    char puffer[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0) inhalt.append(puffer, n);
+    const bool gut = !std::ferror(f);
+    const int fehler = errno;
+    std::fclose(f);
+    if (gut) return Lesung::Gelesen;
+    if (grund) *grund = std::strerror(fehler);
+    inhalt.clear();
+    return Lesung::Unlesbar;
+}
+
+bool istOrdner(const std::string& pfad) {
+#ifdef _WIN32
+    struct _stat64 info;
+    return ::_stat64(pfad.c_str(), &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFDIR;
+#else
+    struct stat info;
+    return ::stat(pfad.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+#endif
+}
+
+bool gleicheDatei(const std::string& a, const std::string& b) {
+#ifdef _WIN32
+    BY_HANDLE_FILE_INFORMATION x, y;
+    return dateikennung(a, x) && dateikennung(b, y) && x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
+           x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
+#else
+    struct stat x, y;
+    return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+#endif
 }
 
 bool Anhaengedatei_t::oeffne(const std::string& pfad, bool leeren) {

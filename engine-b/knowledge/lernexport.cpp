@@ -136,7 +136,7 @@ private:
 
 }  // namespace
 
-bool exportiereTextbuch(Lernspeicher_t& speicher, const std::string& datei, double breite) {
+bool exportiereTextbuch(Lernspeicher_t speicher, const std::string& datei, double breite) {
     for (auto& [k, liste] : speicher.saetze)
         for (Lernsatz_t& s : liste) s.besucht = 0;
     Stellung_t start;

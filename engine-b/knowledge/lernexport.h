@@ -10,9 +10,12 @@
 
 namespace halveric {
 
-// Backs the store up (filling value, mean and spread of every record
-// reachable from the initial position) and writes the book; `breite` is the
-// value window at the root. False when the file cannot be written.
-bool exportiereTextbuch(Lernspeicher_t& speicher, const std::string& datei, double breite);
+// Backs a copy of the store up (filling value, mean and spread of every
+// record reachable from the initial position, and blending the children's
+// sums into their parents) and writes the book; `breite` is the value window
+// at the root. The store itself is left as it was, so that a failed export can
+// be tried again and a store saved after it is the one learned. False when
+// the file cannot be written.
+bool exportiereTextbuch(Lernspeicher_t speicher, const std::string& datei, double breite);
 
 }  // namespace halveric

@@ -75,9 +75,9 @@ bool Lernspeicher_t::schreibe(const std::string& datei) const {
 }
 
 bool Lernspeicher_t::lies(const std::string& datei, std::string& fehler) {
-    std::string daten;
-    if (!liesDatei(datei, daten)) {
-        fehler = "cannot open " + datei;
+    std::string daten, grund;
+    if (liesDatei(datei, daten, &grund) != Lesung::Gelesen) {
+        fehler = "cannot open " + datei + ": " + grund;
         return false;
     }
     Binaerleser_t l(daten);

@@ -9,6 +9,7 @@
 #include "board/angriffe.h"
 #include "board/spielende.h"
 #include "board/zugtext.h"
+#include "dateiablage.h"
 #include "elo_rechnung.h"
 #include "normierung.h"
 #include "pgn_leser.h"
@@ -81,8 +82,12 @@ std::uint64_t partienHash(const Stellung_t& start, const std::vector<Zug_t>& zue
 
 Lernbericht_t lerneAusPartien(Lernspeicher_t& speicher, const std::string& datei, double wert, bool eloBerechnen) {
     Lernbericht_t bericht;
-    const Bewertungen bewertungen = eloBerechnen ? eloAusDatei(datei) : Bewertungen{};
     PgnLeser_t pgn(datei);
+    if (!pgn.istOffen()) {
+        bericht.ganzGelesen = false;
+        return bericht;
+    }
+    const Bewertungen bewertungen = eloBerechnen ? eloAusDatei(datei) : Bewertungen{};
     std::vector<Zug_t> zuege;
     PgnTags_t tags;
     int ergebnis, weissElo, schwarzElo;
@@ -124,12 +129,13 @@ Lernbericht_t lerneAusPartien(Lernspeicher_t& speicher, const std::string& datei
         ++bericht.gelernt;
     }
     speicher.ausgeschlossen.insert(neuGelernt.begin(), neuGelernt.end());
+    bericht.ganzGelesen = pgn.fehlerfrei();
     return bericht;
 }
 
-bool lerneAusErgebnissen(Lernspeicher_t& speicher, const std::string& datei, double wert) {
-    std::FILE* ein = std::fopen(datei.c_str(), "r");
-    if (!ein) return false;
+std::optional<long> lerneAusErgebnissen(Lernspeicher_t& speicher, const std::string& datei, double wert) {
+    std::FILE* ein = oeffneLesedatei(datei);
+    if (!ein) return std::nullopt;
     const double w = wert / 1000;
     char zeile[256];
     long gelesen = 0, unlesbar = 0;
@@ -154,9 +160,11 @@ bool lerneAusErgebnissen(Lernspeicher_t& speicher, const std::string& datei, dou
         speicher.lerne(normierterSchluessel(st), normierterZug(st, z), s * w, s * s * w, w);
         ++gelesen;
     }
+    const bool lesefehler = std::ferror(ein);
     std::fclose(ein);
     if (unlesbar) std::fprintf(stderr, "book addpos: %ld lines of %s not understood\n", unlesbar, datei.c_str());
-    return true;
+    if (lesefehler) return std::nullopt;
+    return gelesen;
 }
 
 }  // namespace halveric

@@ -3,6 +3,7 @@
 // ratings expected) and from a file of searched positions.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace halveric {
 struct Lernbericht_t {
     long gelesen = 0;  // games read
     long gelernt = 0;  // games that taught
+    bool ganzGelesen = true;  // false: the file could not be opened or read to its end
 };
 
 // " add ": `wert` is the base weight N (a game counts N / 1000); with
@@ -23,8 +25,9 @@ struct Lernbericht_t {
 Lernbericht_t lerneAusPartien(Lernspeicher_t& speicher, const std::string& datei, double wert, bool eloBerechnen);
 
 // " addpos ": lines "move score FEN", the score from White's view in search
-// units. False when the file cannot be opened.
-bool lerneAusErgebnissen(Lernspeicher_t& speicher, const std::string& datei, double wert);
+// units. The number of lines learned; nothing when the file cannot be opened
+// or read to its end.
+std::optional<long> lerneAusErgebnissen(Lernspeicher_t& speicher, const std::string& datei, double wert);
 
 // The hash that tells games apart: the start key, and after each ply the new
 // key rotated by the number of positions with Black to move so far. The

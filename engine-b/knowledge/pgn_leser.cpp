@@ -7,6 +7,7 @@
 #include "board/angriffe.h"
 #include "board/spielende.h"
 #include "board/zugtext.h"
+#include "dateiablage.h"
 
 namespace halveric {
 
@@ -57,7 +58,7 @@ int pgnErgebnisCode(const std::string& ergebnis) {
 }
 
 PgnLeser_t::PgnLeser_t(const std::string& datei) : name_(datei) {
-    datei_ = std::fopen(datei.c_str(), "rb");
+    datei_ = oeffneLesedatei(datei);
     if (!datei_) {
         fehler("Cannot open file");
         return;
@@ -76,8 +77,13 @@ void PgnLeser_t::schliessen() {
 
 void PgnLeser_t::fuelle() {
     if (pufferPos_ == pufferEnde_) {
-        pufferEnde_ = datei_ ? std::fread(puffer_.data(), 1, puffer_.size(), datei_) : 0;
+        pufferEnde_ = datei_ && !lesefehler_ ? std::fread(puffer_.data(), 1, puffer_.size(), datei_) : 0;
         pufferPos_ = 0;
+        // The games read so far stand; what could not be read counts as the end.
+        if (datei_ && !lesefehler_ && std::ferror(datei_)) {
+            lesefehler_ = true;
+            fehler("read error");
+        }
     }
     vorschau_ = pufferPos_ < pufferEnde_ ? puffer_[pufferPos_++] : EOF;
 }

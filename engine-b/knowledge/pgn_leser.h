@@ -21,13 +21,17 @@ enum PgnErgebnis : int { WeissGewinnt = 0, SchwarzGewinnt = 1, Remis = 2, KeinEr
 class PgnLeser_t {
 public:
     // Opens the file and reads its first character. A file that cannot be
-    // opened is reported ("Cannot open file") and the reader stays closed.
+    // opened (a folder among them) is reported ("Cannot open file") and the
+    // reader stays closed.
     explicit PgnLeser_t(const std::string& datei);
     ~PgnLeser_t();
     PgnLeser_t(const PgnLeser_t&) = delete;
     PgnLeser_t& operator=(const PgnLeser_t&) = delete;
 
     bool istOffen() const { return datei_ != nullptr; }
+    // Opened, and no read error so far (a read error is reported once and
+    // then counts as the end of the file).
+    bool fehlerfrei() const { return istOffen() && !lesefehler_; }
 
     enum class Gelesen { Spiel, Fehler, Ende };
     // One game. A malformed game is reported on standard error with its line
@@ -69,7 +73,7 @@ private:
     std::size_t pufferPos_ = 0, pufferEnde_ = 0;
     int vorschau_ = EOF;
     long zeile_ = 1, spalte_ = 1;
-    bool zeilenende_ = false;  // the look-ahead follows a line feed
+    bool lesefehler_ = false;
     // Where the last token began: the error resynchronisation asks whether a
     // "[" stands first on its line.
     long tokenSpalte_ = 0;

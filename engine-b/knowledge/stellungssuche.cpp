@@ -26,17 +26,21 @@ bool entschieden(Stellung_t& st) {
 
 }  // namespace
 
-bool sucheStellungen(const std::string& eingabe, const std::string& ausgabe, long knoten, int hashMiB) {
-    std::FILE* ein = std::fopen(eingabe.c_str(), "r");
+std::optional<long> sucheStellungen(const std::string& eingabe, const std::string& ausgabe, long knoten,
+                                    int hashMiB) {
+    std::FILE* ein = oeffneLesedatei(eingabe);
     if (!ein) {
         std::fprintf(stderr, "Fehler beim Öffnen von %s\n", eingabe.c_str());
-        return false;
+        return std::nullopt;
     }
+    // Opening the output empties it: never the file still to be read.
+    const bool eingabeDatei = gleicheDatei(eingabe, ausgabe);
     Anhaengedatei_t aus;
-    if (!aus.oeffne(ausgabe, true)) {
-        std::fprintf(stderr, "info string error opening the output file %s\n", ausgabe.c_str());
+    if (eingabeDatei || !aus.oeffne(ausgabe, true)) {
+        std::fprintf(stderr, "info string error opening the output file %s%s\n", ausgabe.c_str(),
+                     eingabeDatei ? ": it is the input file" : "");
         std::fclose(ein);
-        return false;
+        return std::nullopt;
     }
     Suche_t suche;
     char zeile[512];
@@ -57,11 +61,20 @@ bool sucheStellungen(const std::string& eingabe, const std::string& ausgabe, lon
         if (!e.zug) continue;
         // " addpos " takes the score from White's view.
         const int score = st.amZug == Weiss ? e.wert : -e.wert;
-        aus.schreibe(zugText(st, e.zug) + " " + std::to_string(score) + " " + fen + "\n");
+        if (!aus.schreibe(zugText(st, e.zug) + " " + std::to_string(score) + " " + fen + "\n")) {
+            std::fprintf(stderr, "info string error writing the output file %s\n", ausgabe.c_str());
+            std::fclose(ein);
+            return std::nullopt;
+        }
         if (++gesucht % 10 == 0) std::fprintf(stderr, "book makepos: %ld positions searched\n", gesucht);
     }
+    const bool lesefehler = std::ferror(ein);
     std::fclose(ein);
-    return true;
+    if (lesefehler) {
+        std::fprintf(stderr, "info string cannot read %s to its end\n", eingabe.c_str());
+        return std::nullopt;
+    }
+    return gesucht;
 }
 
 }  // namespace halveric

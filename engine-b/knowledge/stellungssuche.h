@@ -3,12 +3,16 @@
 // best move and score are written in the form " addpos " reads.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace halveric {
 
 // `knoten` is N (the search stops near 5 N nodes), `hashMiB` the table size.
-// False (with a message on standard error) when a file cannot be opened.
-bool sucheStellungen(const std::string& eingabe, const std::string& ausgabe, long knoten, int hashMiB);
+// The number of positions searched; nothing (after a message on standard
+// error) when a file cannot be opened, read or written, or both names are
+// the same file.
+std::optional<long> sucheStellungen(const std::string& eingabe, const std::string& ausgabe, long knoten,
+                                    int hashMiB);
 
 }  // namespace halveric

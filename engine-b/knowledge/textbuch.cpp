@@ -58,9 +58,9 @@ bool leseGewicht(const std::string& token, std::int32_t& gewicht) {
 
 bool Textbuch_t::lade(const std::string& datei, std::string& fehler) {
     eintraege_.clear();
-    std::string inhalt;
-    if (!liesDatei(datei, inhalt)) {
-        fehler = "cannot open " + datei;
+    std::string inhalt, grund;
+    if (liesDatei(datei, inhalt, &grund) != Lesung::Gelesen) {
+        fehler = "cannot open " + datei + ": " + grund;
         return false;
     }
     return leseText(inhalt, fehler);

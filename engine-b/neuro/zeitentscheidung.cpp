@@ -1,6 +1,7 @@
 #include "zeitentscheidung.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "board/angriffe.h"
 #include "zeitkontrolle.h"
@@ -42,6 +43,17 @@ void Zeitentscheidung_t::iterationBeendet(const IterationsStatistik_t& statistik
 
 bool Zeitentscheidung_t::weiter(const Zeitkontrolle_t& zeit, std::int64_t knoten) const {
     return zeit.weiterSuchen(knoten, 100 * faktor_);
+}
+
+bool Zeitentscheidung_t::schreibeLog(const std::string& dateiname) {
+    if (log_.haengeAn(dateiname)) {
+        ungeschrieben_.clear();
+        return true;
+    }
+    if (dateiname != ungeschrieben_)
+        std::fprintf(stderr, "info string the time log %s cannot be written\n", dateiname.c_str());
+    ungeschrieben_ = dateiname;
+    return false;
 }
 
 }  // namespace halveric

@@ -58,13 +58,16 @@ public:
     const IterationsStatistik_t& letzteIteration() const { return vorige_; }
 
     // Appends the kept log records to the file named by "TimeLogfile"; "nul:"
-    // and an empty name mean no log. False when the file could not be written.
-    bool schreibeLog(const std::string& dateiname) const { return log_.haengeAn(dateiname); }
+    // and an empty name mean no log. False when the file could not be written;
+    // that is reported on the error stream once for the name, and the search
+    // goes on.
+    bool schreibeLog(const std::string& dateiname);
     const Zeitlog_t& log() const { return log_; }
 
 private:
     Zeitnetz_t netz_;
     Zeitlog_t log_;
+    std::string ungeschrieben_;  // the log file last reported as not writable
     IterationsStatistik_t vorige_;
     Stellung_t wurzel_{};
     double faktor_ = StartFaktor;

@@ -19,7 +19,8 @@ bool ZeitnetzTrainer_t::fuegeHinzu(const std::string& datei) {
         if (!(ein >> faktor >> b.ziel)) break;  // a cut-off last record is dropped
         beispiele_.push_back(b);
     }
-    return true;
+    // A folder opens as a stream but cannot be read.
+    return !ein.bad();
 }
 
 double ZeitnetzTrainer_t::lerne(int epochen) {

@@ -23,7 +23,7 @@ public:
     // A new network with `innen` hidden nodes and every weight 0; the samples stay.
     void neuesNetz(int innen);
     // Appends the samples of a time log: each record is 16 inputs, the factor
-    // (skipped) and the target. False when the file cannot be opened.
+    // (skipped) and the target. False when the file cannot be opened or read.
     bool fuegeHinzu(const std::string& datei);
     // Runs `epochen` epochs (each: every sample forward and back, then one
     // update) and returns the root-mean-square error of the last one. Needs samples.

@@ -66,12 +66,19 @@ TEST(BitbaseErstellung, TwoQueensAgreeWithTheSolver) {
 }
 
 // Nothing is written when a smaller bitbase is missing: a promotion needs
-// the bitbase of the promoted material, a capture the one without the piece.
+// the bitbase of the promoted material, a capture the one without the piece
+// (unless what is left can never win). Each missing file is named before
+// anything is computed; so is an output that cannot be written.
 TEST(BitbaseErstellung, MissingSmallerBitbasesStopTheCreation) {
     initialisiereBrett();
     TempOrdner ordner;
-    const std::vector<std::pair<std::string, std::string>> faelle = {{"KBK", "Fehler in UmwPruefen"},
-                                                                     {"KTKS", "Fehler in BitPruefen"}};
+    const std::string o = ordner.pfad.string();
+    std::filesystem::create_directory(ordner.datei("KDK.abb"));
+    const std::vector<std::pair<std::string, std::string>> faelle = {
+        {"KBK", "Fehler in UmwPruefen: " + o + "/KDK.abb is damaged"},
+        {"KBK", "Fehler in UmwPruefen: " + o + "/KSK.abb is missing"},
+        {"KTKS", "Fehler in BitPruefen: " + o + "/KTK.abb is missing\n"},
+        {"KDK", "cannot write " + o + "/KDK.abb: it is a folder"}};
     for (const auto& [name, meldung] : faelle) {
         std::string fehler;
         {
@@ -80,7 +87,8 @@ TEST(BitbaseErstellung, MissingSmallerBitbasesStopTheCreation) {
             fehler = f.text();
         }
         EXPECT_NE(fehler.find(meldung), std::string::npos) << name << ": " << fehler;
-        EXPECT_FALSE(std::filesystem::exists(ordner.datei(name + ".abb"))) << name;
+        EXPECT_EQ(fehler.find("KKS.abb"), std::string::npos) << "rook and knight less one rook never wins";
+        EXPECT_TRUE(name == "KDK" || !std::filesystem::exists(ordner.datei(name + ".abb"))) << name;
         EXPECT_FALSE(std::filesystem::exists(ordner.datei(name + ".abb.tmp"))) << name;
     }
     for (const char* name : {"KQK", "KTDK", "KK", "KDTLSK"})
@@ -111,14 +119,35 @@ TEST(BitbaseProgramm, CreateAndExplainThroughTheSwitches) {
     std::getline(dump, erste);
     EXPECT_EQ(erste, "#################");
     {
+        // Nothing is computed: no iteration is reported.
         EngineProcess p(ENGINE_PATH, {"--CreateBitbase", "KBK"}, ordner.pfad.string());
+        EXPECT_FALSE(p.readLine(Grosszuegig));
         EXPECT_NE(p.waitExit(Grosszuegig), 0);
-        EXPECT_NE(p.errorOutput().find("Fehler in UmwPruefen"), std::string::npos) << p.errorOutput();
+        EXPECT_EQ(p.errorOutput(), "Fehler in UmwPruefen: ./KDK.abb is missing\n"
+                                   "Fehler in UmwPruefen: ./KLK.abb is missing\n"
+                                   "Fehler in UmwPruefen: ./KSK.abb is missing\n");
+    }
+    {
+        std::filesystem::create_directory(ordner.datei("KTKT.abb"));
+        EngineProcess p(ENGINE_PATH, {"--CreateBitbase", "KTKT"}, ordner.pfad.string());
+        EXPECT_FALSE(p.readLine(Grosszuegig));
+        EXPECT_NE(p.waitExit(Grosszuegig), 0);
+        EXPECT_EQ(p.errorOutput(), "Fehler in BitPruefen: ./KKT.abb is missing\n"
+                                   "cannot write ./KTKT.abb: it is a folder\n");
     }
     {
         EngineProcess p(ENGINE_PATH, {"--ExplainBitbase", "KDK"}, ordner.pfad.string());
         EXPECT_NE(p.waitExit(Grosszuegig), 0) << "no KDK.abb";
     }
+}
+
+// The build script takes material names after its options, as its usage
+// line shows them.
+TEST(BitbaseProgramm, BuildScriptTakesNamesAfterItsOptions) {
+    TempOrdner ordner;
+    EngineProcess p(PYTHON, {ERSTELLE_BITBASEN, ENGINE_PATH, ordner.pfad.string(), "--steine", "2", "KDK"});
+    EXPECT_EQ(p.waitExit(Grosszuegig), 0) << p.errorOutput();
+    EXPECT_TRUE(std::filesystem::exists(ordner.datei("KDK.abb")));
 }
 
 // Black must play Kd6 to draw. The search alone took Kc6 at depth 8, which

@@ -136,8 +136,9 @@ TEST(BuchBefehle, MessagesForFilesThatCannotBeUsed) {
     EngineProcess p(ENGINE_PATH, {}, o.pfad.string());
     p.send("uci");
     for (const char* z : {"book readmem kaputt.bin", "book addpos fehlt.txt", "book makepos fehlt.txt out x.txt",
-                          "book entropy fehlt.opn", "book add partien.pgn", "book write nirgends/buch.opn",
-                          "book writemem speicher.bin", "isready"})
+                          "book makepos partien.pgn out ./partien.pgn", "book entropy fehlt.opn",
+                          "book add partien.pgn", "book write nirgends/buch.opn", "book writemem speicher.bin",
+                          "isready"})
         p.send(z);
     EXPECT_TRUE(p.waitForLine("readyok", 60s));
     p.send("quit");
@@ -146,8 +147,65 @@ TEST(BuchBefehle, MessagesForFilesThatCannotBeUsed) {
     for (const char* teil : {"info string book store not read: kaputt.bin is damaged",
                              "Fehler beim Öffnen der Datei fehlt.txt", "Fehler beim Öffnen von fehlt.txt",
                              "info string book not read: cannot open fehlt.opn",
+                             "info string error opening the output file ./partien.pgn: it is the input file",
                              "info string error opening the output file nirgends/buch.opn"})
         EXPECT_NE(fehler.find(teil), std::string::npos) << teil << "\n" << fehler;
+    EXPECT_EQ(liesDatei(o.datei("partien.pgn")), SpielE4) << "the input of makepos is not emptied";
     EXPECT_TRUE(std::filesystem::exists(o.datei("speicher.bin"))) << "a failed export keeps what was learned";
 }
 
+
+// An export works on a copy of the store: one that fails (its folder is
+// missing) leaves the store as it was, so that the retry writes the book a
+// first attempt would have, and "writemem" saves what was learned.
+TEST(BuchBefehle, FailedExportLeavesTheStoreAsItWas) {
+    TempOrdner o;
+    // Two games that part at Black's 20th move with opposite results, so
+    // that the backup blends a child's sums into its parent's.
+    std::string verloren = SpielE4;
+    verloren.replace(verloren.find("\"1-0\""), 5, "\"0-1\"");
+    verloren.replace(verloren.find(" Nxd6 1-0"), 9, " 0-1");
+    std::ofstream(o.datei("partien.pgn")) << SpielE4 << verloren;
+    Sitzung s(o);
+    s.befehle({"book add partien.pgn", "book writemem vorher.bin", "book write nirgends/buch.opn threshold 100",
+               "book writemem nachher.bin", "book write wieder.opn threshold 100", "book readmem vorher.bin",
+               "book write direkt.opn threshold 100"});
+    const std::string vorher = liesDatei(o.datei("vorher.bin"));
+    ASSERT_GT(vorher.size(), 25u);
+    EXPECT_EQ(liesDatei(o.datei("nachher.bin")), vorher);
+    const std::string buch = liesDatei(o.datei("direkt.opn"));
+    EXPECT_EQ(wurzelzuege(buch, false), std::set<std::string>{"e2e4"}) << buch;
+    EXPECT_EQ(liesDatei(o.datei("wieder.opn")), buch);
+}
+
+// The sub-commands are found anywhere in the line, so a file name can hold
+// one: every "book" line is answered with the sub-command that ran and what
+// it did.
+TEST(BuchBefehle, EachLineSaysWhichSubCommandRan) {
+    TempOrdner o;
+    std::ofstream(o.datei("partien.pgn")) << SpielE4;
+    std::ofstream(o.datei("lockgames.pgn")) << SpielD4;
+    std::ofstream(o.datei("eins.opn")) << "e2e4 1 * * -1\n";
+    Sitzung s(o);
+    const std::vector<std::pair<std::string, std::string>> faelle = {
+        {"book add lockgames.pgn", "info string book lock: there is no store"},
+        {"book add partien.pgn value 500", "info string book add partien.pgn: 1 games read, 1 learned"},
+        {"book add lockgames.pgn", "info string book lock: no new moves are learned"},
+        {"book unlock", "info string book unlock: new moves are learned"},
+        {"book writemem speicher.bin", "info string book writemem speicher.bin: 40 records written"},
+        {"book readmem speicher.bin", "info string book readmem speicher.bin: 40 records"},
+        {"book add fehlt.pgn", "info string book add fehlt.pgn: not read to its end, 0 games read, 0 learned"},
+        {"book entropy eins.opn", "info string book entropy eins.opn: 1 entries"},
+        {"book positions fehlt.opn out aus.txt", "info string book positions fehlt.opn: not read"},
+        {"book write nirgends/b.opn", "info string book write nirgends/b.opn: not written, the store is kept"},
+        {"book write960 x.opn", "info string book write960 x.opn: nothing written, the store is discarded"},
+        {"book writemem speicher.bin", "info string book writemem speicher.bin: there is no store"},
+        {"book addpos fehlt.txt", "info string book addpos fehlt.txt: not read"},
+        {"book delete", "info string book delete: the store is discarded"},
+        {"book nonsense", "info string book: no sub-command"},
+    };
+    for (const auto& [befehl, antwort] : faelle) {
+        s.p.send(befehl);
+        EXPECT_EQ(s.p.waitForPrefix("info string book", 120s), antwort) << befehl;
+    }
+}

@@ -296,7 +296,9 @@ TEST_F(BuchTest, ExportWeightsAndLayout) {
     sp.lerne(k0, textZuZug(start, "c2c4"), 0, 10, 10);  // mean 0: far behind
     sp.lerne(k0, textZuZug(start, "g1f3"), 2, 2, 2);    // below the threshold
     sp.lerne(k1, normierterZug(nach({"e2e4"}), textZuZug(nach({"e2e4"}), "e7e5")), 1, 3, 3);
-    const std::string aus = ordner_.datei("aus.opn");
+    const std::string aus = ordner_.datei("aus.opn"), vorher = ordner_.datei("vorher.bin"),
+                      nachher = ordner_.datei("nachher.bin");
+    ASSERT_TRUE(sp.schreibe(vorher));
     ASSERT_TRUE(exportiereTextbuch(sp, aus, 25));
     // e7e5 (z 3) is not above the threshold, so it leaves e2e4's sums as they were.
     EXPECT_EQ(liesDatei(aus),
@@ -308,4 +310,7 @@ TEST_F(BuchTest, ExportWeightsAndLayout) {
     EXPECT_TRUE(buch.lade(aus, fehler)) << fehler;
     EXPECT_EQ(buch.groesse(), 3u);
     EXPECT_FALSE(exportiereTextbuch(sp, ordner_.datei("fehlt/aus.opn"), 25));
+    // The export backs up and blends a copy: the store stays as it was.
+    ASSERT_TRUE(sp.schreibe(nachher));
+    EXPECT_EQ(liesDatei(nachher), liesDatei(vorher));
 }

@@ -20,11 +20,13 @@ using protocol::EngineProcess;
 
 namespace {
 
-// The book calculation with small searches, in its own folder.
+// The book calculation with small searches (and no progress lines unless
+// asked for), in its own folder.
 struct Rechnung {
     TempOrdner ordner;
-    std::unique_ptr<EngineProcess> starte(std::vector<std::string> argumente) {
-        argumente.insert(argumente.begin(), {"3000", "2", "--book"});
+    std::unique_ptr<EngineProcess> starte(std::vector<std::string> argumente, const std::string& budget = "3000",
+                                          const std::string& fortschrittMs = "3600000") {
+        argumente.insert(argumente.begin(), {budget, "2", fortschrittMs, "--book"});
         return std::make_unique<EngineProcess>(BUCH_LAUF, argumente, ordner.pfad.string());
     }
     std::string baum() const { return liesDatei(ordner.datei("Buchberechnung.bin")); }
@@ -119,5 +121,50 @@ TEST(Buchberechnung, GamesFromPgnGoToTheTemporaryFile) {
     ASSERT_EQ(p->waitExit(60s), 0) << p->errorOutput();
     EXPECT_FALSE(std::filesystem::exists(r.ordner.datei("Buchberechnung.bin")));
     // The initial position and two moves of each game: 5 nodes, 4 moves.
-    EXPECT_EQ(liesDatei(r.ordner.datei("Buchberechnung.tmp.bin")).size(), 8u + 5 * 24 + 4 * 24);
+    const std::string eingelesen = liesDatei(r.ordner.datei("Buchberechnung.tmp.bin"));
+    EXPECT_EQ(eingelesen.size(), 8u + 5 * 24 + 4 * 24);
+
+    // A file that cannot be read saves nothing: the import before stays.
+    std::filesystem::create_directory(r.ordner.datei("ordner.pgn"));
+    for (const char* falsch : {"nothere.pgn", "ordner.pgn"}) {
+        EngineProcess q(ENGINE_PATH, {"--book", "pgn", falsch}, r.ordner.pfad.string());
+        EXPECT_EQ(q.waitExit(60s), 1) << falsch;
+        EXPECT_NE(q.errorOutput().find(std::string("file ") + falsch + " line 1 char 1: Cannot open file"),
+                  std::string::npos)
+            << q.errorOutput();
+        EXPECT_EQ(liesDatei(r.ordner.datei("Buchberechnung.tmp.bin")), eingelesen) << falsch;
+    }
+}
+
+// One search of the calculation can run for hours: a line with the cycle,
+// the nodes so far and the position searched longest comes at a fixed
+// interval, whatever the searches do.
+TEST(Buchberechnung, ProgressLinesAtAFixedInterval) {
+    Rechnung r;
+    auto p = r.starte({}, "3000000000", "200");
+    std::vector<std::string> fortschritt;
+    for (auto ende = std::chrono::steady_clock::now() + 120s;
+         std::chrono::steady_clock::now() < ende && fortschritt.size() < 4;) {
+        std::this_thread::sleep_for(50ms);
+        fortschritt.clear();
+        for (const std::string& z : zeilenVon(p->errorOutput()))
+            if (z.rfind("--book progress: cycle ", 0) == 0) fortschritt.push_back(z);
+    }
+    ::kill(p->pid(), SIGKILL);
+    p->waitExit(30s);
+    ASSERT_GE(fortschritt.size(), 4u);
+    unsigned long long vorher = 0;
+    for (const std::string& z : fortschritt) {
+        const std::size_t n = z.find(" nodes so far");
+        ASSERT_NE(n, std::string::npos) << z;
+        const unsigned long long knoten = std::stoull(z.substr(z.rfind(' ', n - 1) + 1));
+        EXPECT_GE(knoten, vorher) << z;
+        vorher = knoten;
+    }
+    EXPECT_GT(vorher, 0u) << fortschritt.back();
+    // The first cycle searches the initial position.
+    EXPECT_NE(fortschritt.back().find("cycle 1, "), std::string::npos) << fortschritt.back();
+    EXPECT_NE(fortschritt.back().find("; searching rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -"),
+              std::string::npos)
+        << fortschritt.back();
 }

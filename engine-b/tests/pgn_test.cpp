@@ -2,6 +2,7 @@
 // its error lines, and that one malformed game costs only that game.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -195,12 +196,18 @@ TEST_F(PgnTest, CutGamesAndTheEndOfTheFile) {
     }
 }
 
-TEST_F(PgnTest, MissingFileIsReported) {
-    testing::internal::CaptureStderr();
-    PgnLeser_t leser(ordner_.datei("fehlt.pgn"));
-    EXPECT_FALSE(leser.istOffen());
-    std::vector<Zug_t> zuege;
-    EXPECT_FALSE(leser.naechstesSpiel(zuege));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "info string PGN-Parser: file " + ordner_.datei("fehlt.pgn") + " line 1 char 1: Cannot open file\n");
+// A folder opens as a file on some systems and then fails every read: it
+// counts as a file that cannot be opened.
+TEST_F(PgnTest, MissingFileOrAFolderIsReported) {
+    std::filesystem::create_directory(ordner_.datei("ordner.pgn"));
+    for (const char* name : {"fehlt.pgn", "ordner.pgn"}) {
+        testing::internal::CaptureStderr();
+        PgnLeser_t leser(ordner_.datei(name));
+        EXPECT_FALSE(leser.istOffen());
+        EXPECT_FALSE(leser.fehlerfrei());
+        std::vector<Zug_t> zuege;
+        EXPECT_FALSE(leser.naechstesSpiel(zuege));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "info string PGN-Parser: file " + ordner_.datei(name) + " line 1 char 1: Cannot open file\n");
+    }
 }

@@ -70,6 +70,24 @@ TEST(Bestzugliste, UnreadableInputIsReported) {
     EXPECT_FALSE(std::filesystem::exists(ordner.datei("aus.epd")));
 }
 
+// Opening the output empties it: the job refuses an output that is its
+// input, by whatever name, and leaves the input as it was.
+TEST(Bestzugliste, OutputThatIsTheInputIsRefused) {
+    TempOrdner ordner;
+    const std::string eingabe = "k7/8/1K6/8/8/8/8/7R w - - 0 1\n";
+    const std::string datei = ordner.datei("same.epd");
+    std::ofstream(datei) << eingabe;
+    std::filesystem::create_symlink("same.epd", ordner.datei("link.epd"));
+    std::filesystem::create_hard_link(datei, ordner.datei("hart.epd"));
+    for (const std::string& aus :
+         {datei, ordner.pfad.string() + "/./same.epd", ordner.datei("link.epd"), ordner.datei("hart.epd")}) {
+        EngineProcess p(ENGINE_PATH, {"--CSVN", datei, aus});
+        EXPECT_EQ(p.waitExit(60s), 1) << aus;
+        EXPECT_EQ(p.errorOutput(), "the output file " + aus + " is the input file\n");
+        EXPECT_EQ(liesDatei(datei), eingabe) << aus;
+    }
+}
+
 namespace {
 
 // A training-position job on the five games of the fixture, in its own folder.
@@ -82,6 +100,15 @@ struct Testposlauf {
     std::unique_ptr<EngineProcess> starte() {
         return std::make_unique<EngineProcess>(TESTPOS_LAUF, std::vector<std::string>{"steuer.txt", Budget},
                                                ordner.pfad.string());
+    }
+    // Started, and killed as soon as the positions file shows anything.
+    void toeteNachDerErstenZeile() {
+        auto p = starte();
+        for (auto ende = std::chrono::steady_clock::now() + 300s;
+             std::chrono::steady_clock::now() < ende && stellungen().empty() && p->running();)
+            std::this_thread::sleep_for(1ms);
+        ::kill(p->pid(), SIGKILL);
+        p->waitExit(30s);
     }
     std::string stellungen() const { return liesDatei(ordner.datei("stellungen.txt")); }
     std::string steuerung() const { return liesDatei(ordner.datei("steuer.txt")); }
@@ -126,18 +153,40 @@ TEST(Testpos, LinesFollowTheGamesAndAKilledJobResumesToTheSameFile) {
     EXPECT_EQ(ganz.stellungen(), erwartet) << "done games are not done again";
 
     Testposlauf lauf;
-    {
-        auto q = lauf.starte();
-        for (auto ende = std::chrono::steady_clock::now() + 300s;
-             std::chrono::steady_clock::now() < ende && lauf.stellungen().empty() && q->running();)
-            std::this_thread::sleep_for(1ms);
-        ::kill(q->pid(), SIGKILL);
-        q->waitExit(30s);
-    }
+    lauf.toeteNachDerErstenZeile();
     EXPECT_LT(lauf.stellungen().size(), erwartet.size()) << "killed too late to show anything";
     EXPECT_EQ(erwartet.compare(0, lauf.stellungen().size(), lauf.stellungen()), 0) << "not a prefix";
     auto weiter = lauf.starte();
     ASSERT_EQ(weiter->waitExit(300s), 0) << weiter->errorOutput();
     EXPECT_EQ(lauf.stellungen(), erwartet);
+    EXPECT_EQ(lauf.steuerung(), ganz.steuerung());
+}
+
+// Two jobs may share one positions file. A job killed and started again
+// keeps every line the other job appended meanwhile, and still writes each of
+// its own lines once, in the order of a run through.
+TEST(Testpos, ARestartKeepsTheLinesAnotherJobAppended) {
+    Testposlauf ganz;
+    auto p = ganz.starte();
+    ASSERT_EQ(p->waitExit(300s), 0) << p->errorOutput();
+    const std::string eigene = ganz.stellungen();
+
+    Testposlauf lauf;
+    lauf.toeteNachDerErstenZeile();
+    const std::string bisher = lauf.stellungen();
+    ASSERT_LT(bisher.size(), eigene.size()) << "killed too late to show anything";
+    ASSERT_EQ(eigene.compare(0, bisher.size(), bisher), 0) << "not a prefix";
+    // The other job's lines: positions of five pieces, which this job never takes.
+    std::string fremde;
+    for (int i = 0; i < 20; ++i) {
+        const int f = i % 8;
+        const std::string reihe1 = (f ? std::to_string(f) : "") + "K" + (f < 7 ? std::to_string(7 - f) : "");
+        fremde += "     100     200  1 " + std::string(i < 8 ? "4k3" : i < 16 ? "k7" : "7k") + "/8/8/8/8/8/PPP5/" +
+                  reihe1 + " w - - 0 1\n";
+    }
+    std::ofstream(lauf.ordner.datei("stellungen.txt"), std::ios::app) << fremde;
+    auto weiter = lauf.starte();
+    ASSERT_EQ(weiter->waitExit(300s), 0) << weiter->errorOutput();
+    EXPECT_EQ(lauf.stellungen(), bisher + fremde + eigene.substr(bisher.size()));
     EXPECT_EQ(lauf.steuerung(), ganz.steuerung());
 }

@@ -1,13 +1,13 @@
 #include "bitbase_vergleich.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <string>
 
 #include "board/stellung.h"
 #include "knowledge/bitbase_datei.h"
 #include "knowledge/bitbase_kompression.h"
 #include "knowledge/bitbasen.h"
+#include "knowledge/dateiablage.h"
 
 namespace halveric::pruefung {
 
@@ -165,8 +165,9 @@ Rundlauf rundlauf(const std::string& ordner, const std::string& name) {
     Rundlauf r;
     Bitbasestellung_t material;
     if (!materialAusName(name.c_str(), material)) return r;
-    std::ifstream ein(ordner + "/" + name + ".abb", std::ios::binary);
-    const std::vector<std::uint8_t> datei{std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>()};
+    std::string inhalt;
+    if (liesDatei(bitbaseDatei(ordner, material.name), inhalt) != Lesung::Gelesen) return r;
+    const std::vector<std::uint8_t> datei(inhalt.begin(), inhalt.end());
     r.bloecke = std::size_t(anzahlStellungen(material) / 8 / Blockgroesse);
     if (datei.size() < r.bloecke * Indexeintrag + 3) return r;
     r.lesbar = true;

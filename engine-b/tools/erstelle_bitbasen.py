@@ -80,7 +80,8 @@ def main():
     args.add_argument("ordner")
     args.add_argument("--steine", type=int, default=4, help="largest piece count of the full set (default 4)")
     args.add_argument("namen", nargs="*", help="further materials to build")
-    a = args.parse_args()
+    # Names may follow the options, as in "--steine 3 KDDBK".
+    a = args.parse_intermixed_args()
 
     programm = os.path.abspath(a.halveric)
     os.makedirs(a.ordner, exist_ok=True)

@@ -5,14 +5,9 @@
 // A read may fail; it must never crash, overrun a buffer or hand out a block
 // that did not decode to 512 bytes.
 //
-// Not part of the test suite. Build and run with clang (seeds: built .abb
-// files with a leading 0x00 for KDK, 0x01 for KBK):
-//
-//   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -Iengine-b \
-//     engine-b/tests/fuzz/bitbase_datei_fuzz.cpp engine-b/knowledge/bitbase_datei.cpp \
-//     engine-b/knowledge/bitbase_kompression.cpp engine-b/knowledge/bitbase_dump.cpp \
-//     engine-b/knowledge/bitbase_index.cpp -o /tmp/bitbase_datei_fuzz
-//   /tmp/bitbase_datei_fuzz -max_total_time=600 -max_len=80000 KORPUS/
+// Not part of the test suite. Built and run as the README's developer
+// section shows (seeds: built .abb files with a leading 0x00 for KDK, 0x01
+// for KBK; -max_len=80000).
 #include <fcntl.h>
 #include <unistd.h>
 
