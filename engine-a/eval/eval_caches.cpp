@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "board/thread_records.h"
-#include "front/edition.h"
+#include "edition.h"
 
 namespace varnok {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <type_traits>
 
-#include "front/edition.h"
+#include "edition.h"
 
 namespace varnok {
 

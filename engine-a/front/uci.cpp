@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "board/perft.h"
+#include "edition.h"
 #include "eval/evaluate.h"
-#include "front/edition.h"
 #include "front/game_history.h"
 #include "front/go_command.h"
 #include "front/go_search.h"
