@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     // What the search asks of the front end: input, log, clock and book.
     connectSearchHost({.pollInput = handleWaitingInput,
                        .waitForInput = waitAndHandleCommand,
+                       .inputWaiting = unreadInputWaiting,
                        .logWanted = logOpen,
                        .writeLog = logMessage,
                        .clock = engineClock,

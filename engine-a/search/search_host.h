@@ -13,11 +13,16 @@ struct Position;
 
 struct SearchHost {
     // Handles one waiting input line, if any; the main search thread calls it
-    // every 4096 nodes, so "stop", "ponderhit" and "isready" act mid-search.
+    // every 4096 nodes and whenever it is called (attention.h), so "stop",
+    // "ponderhit" and "isready" act mid-search.
     void (*pollInput)();
     // Blocks until input arrives, then handles one line: how a ponder or
     // infinite search waits for the word that lets it answer.
     void (*waitForInput)();
+    // Whether input has arrived that no queued line holds yet; any search
+    // thread asks, so that a line on its way calls the main thread even
+    // while the thread that reads it waits for a processor.
+    bool (*inputWaiting)();
     // Whether log lines are wanted, and the sink for one formatted line.
     bool (*logWanted)();
     void (*writeLog)(const char* message);

@@ -9,6 +9,7 @@
 #include "board/position.h"
 #include "eval/eval_caches.h"
 #include "search/aspiration.h"
+#include "search/attention.h"
 #include "search/search_state.h"
 
 namespace varnok {
@@ -109,6 +110,7 @@ void stopThreads() {
         w.iteration.store(0, std::memory_order_release);
         stopFlagOf(i).store(true, std::memory_order_relaxed);
     });
+    resumeWorkers();
     for (int i = 1; i < activeThreads; ++i) workers[i].thread.join();
     for (int i = 1; i < activeThreads; ++i) stopFlagOf(i).store(false, std::memory_order_relaxed);
     activeThreads = 1;
@@ -150,6 +152,8 @@ void startIteration(int k) {
 
 void finishIteration() {
     for (int i = 1; i < activeThreads; ++i) stopFlagOf(i).store(true, std::memory_order_relaxed);
+    // Those that stepped aside for the main thread leave as well.
+    resumeWorkers();
     awaitWorkers();
     for (int i = 1; i < activeThreads; ++i) stopFlagOf(i).store(false, std::memory_order_relaxed);
 }
