@@ -27,6 +27,7 @@ void prepareThreads(bool freshStart) {
         SearchThread& st = searchThreads[t];
         stopFlagOf(t).store(false, std::memory_order_relaxed);
         threadRecords[t].nodeCount.store(0, std::memory_order_relaxed);
+        st.nodesUntilCheck = t == 0 ? searchOptions.pollInterval : DefaultPollInterval;
         for (auto& pair : st.killers) pair[0] = pair[1] = NullMove;
         for (auto& side : st.counterMoves)
             for (auto& piece : side) std::fill(std::begin(piece), std::end(piece), NullMove);
