@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
+#include <new>
 
 #include "board/thread_records.h"
-#include "front/edition.h"
+#include "edition.h"
 
 namespace varnok {
 
@@ -22,16 +22,26 @@ ThreadCacheSet cacheSets[MaxThreads];
 // The smallest power of two not below n.
 std::size_t nextPowerOfTwo(std::size_t n) { return std::bit_ceil(std::max<std::size_t>(n, 1)); }
 
+// Memory that cannot be had ends the program as any failed allocation does.
 template <class Entry>
 void allocate(CacheTable<Entry>& table, std::size_t entries) {
-    table.entries = std::make_unique<Entry[]>(entries);
+    table.memory = ZeroedMemory(std::uint64_t(entries) * sizeof(Entry));
+    if (!table.memory) throw std::bad_alloc();
+    table.entries = static_cast<Entry*>(table.memory.data());
     table.mask = std::uint32_t(entries - 1);
 }
 
 template <class Entry>
 void release(CacheTable<Entry>& table) {
-    table.entries.reset();
+    table.memory = ZeroedMemory();
+    table.entries = nullptr;
     table.mask = 0;
+}
+
+template <class Entry>
+void empty(CacheTable<Entry>& table) {
+    if (!table.memory.zero()) throw std::bad_alloc();
+    table.entries = static_cast<Entry*>(table.memory.data());
 }
 
 }  // namespace
@@ -83,7 +93,7 @@ ThreadCaches threadCachesOf(int thread) {
 
 void clearPawnCaches() {
     for (ThreadCacheSet& set : cacheSets)
-        if (set.pawn.entries) std::memset(static_cast<void*>(set.pawn.entries.get()), 0, set.pawn.size() * sizeof(PawnCacheEntry));
+        if (set.pawn.entries) empty(set.pawn);
 }
 
 }  // namespace varnok

@@ -6,11 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "board/tapered_score.h"
 #include "board/thread_caches.h"
 #include "board/types.h"
+#include "board/zeroed_memory.h"
 
 namespace varnok {
 
@@ -53,7 +53,10 @@ constexpr bool keyMatches(std::uint32_t keyLow, std::uint32_t keyHigh, Key key) 
 
 template <class Entry>
 struct CacheTable {
-    std::unique_ptr<Entry[]> entries;
+    // Pages the system hands out zeroed: taking or emptying a cache writes
+    // nothing, and an all-zero entry matches no position met in a search.
+    ZeroedMemory memory;
+    Entry* entries = nullptr;
     std::uint32_t mask = 0;
 
     Entry& slot(Key key) const { return entries[std::uint32_t(key) & mask]; }
@@ -73,7 +76,7 @@ CacheSizes evalCacheSizes(int megabytes, int threads);
 // evaluation and 2 MB of pawn entries; material as 64 MB give one thread).
 inline constexpr CacheSizes FixedCacheSizes{65536, 65536, 131072};
 
-// Frees every thread's caches, then gives threads 0 .. threads - 1 zeroed
+// Frees every thread's caches, then gives threads 0 .. threads - 1 empty
 // caches of the sizes above; where the sizes are fixed, only a thread without
 // caches gets them, and nothing is freed. Only while no search runs.
 void allocateThreadCaches(int threads, int megabytes);

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "board/position.h"
-#include "front/edition.h"
+#include "edition.h"
 
 namespace varnok {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "front/edition.h"
+#include "edition.h"
 #include "front/engine_clock.h"
 #include "front/option_values.h"
 #include "front/options.h"

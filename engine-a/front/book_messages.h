@@ -3,7 +3,7 @@
 // go to standard error before the process ends with exit status 1.
 #pragma once
 
-#include "front/edition.h"
+#include "edition.h"
 
 namespace varnok::book {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "front/edition.h"
+#include "edition.h"
 #include "front/log.h"
 #include "front/option_values.h"
 #include "front/options.h"

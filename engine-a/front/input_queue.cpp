@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <thread>
 
+#include "front/input_peek.h"
 #include "front/log.h"
 #include "front/uci.h"
+#include "search/attention.h"
 
 namespace varnok {
 
@@ -15,6 +17,7 @@ InputSignal inputSignal;
 namespace {
 
 std::thread inputThread;
+std::atomic<bool> reading{false};
 std::atomic<bool> endOfInput{false};
 
 enum class ReadResult { Line, TooLong, EndOfInput };
@@ -38,12 +41,15 @@ void readInput() {
         const ReadResult result = readLine(line);
         if (result == ReadResult::EndOfInput) {
             endOfInput.store(true);
+            callMainThread();
             inputSignal.raise();
             return;
         }
         if (result == ReadResult::TooLong || line.empty()) continue;
         const bool quitting = line.compare(0, 4, "quit") == 0;
         inputQueue.push(line);
+        // A running search answers at its next node.
+        callMainThread();
         if constexpr (EarlyFrontEnd) {
             // Its handler logs the lines it takes, and its quit flag is set
             // by the handler, not by what this thread read.
@@ -118,12 +124,17 @@ void InputSignal::waitAndClear() {
     available_ = false;
 }
 
-void startInputThread() { inputThread = std::thread(readInput); }
+void startInputThread() {
+    reading.store(true);
+    inputThread = std::thread(readInput);
+}
 
 void joinInputThread() {
     if (inputThread.joinable()) inputThread.join();
 }
 
 bool inputEnded() { return endOfInput.load(); }
+
+bool unreadInputWaiting() { return reading.load() && !endOfInput.load() && unreadBytesOnStandardInput(); }
 
 }  // namespace varnok

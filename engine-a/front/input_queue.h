@@ -14,7 +14,7 @@
 #include <string>
 #include <type_traits>
 
-#include "front/edition.h"
+#include "edition.h"
 
 namespace varnok {
 
@@ -70,14 +70,21 @@ extern InputSignal inputSignal;
 // edition reads lines of up to 8191 characters).
 constexpr std::size_t MaxLineLength = EarlyFrontEnd ? 8191 : 65535;
 
-// Starts the thread that reads standard input into the queue. It ends after
-// queuing a line that starts with "quit" (in the early edition: after
-// queuing any line once the quit flag is set), or at the end of input, which
-// it marks (inputEnded) and signals like a line.
+// Starts the thread that reads standard input into the queue. After each
+// line it also calls a running search's main thread (search/attention.h),
+// which answers at its next node. It ends after queuing a line that starts
+// with "quit" (in the early edition: after queuing any line once the quit
+// flag is set), or at the end of input, which it marks (inputEnded) and
+// signals like a line.
 void startInputThread();
 void joinInputThread();
 
 // Whether standard input has ended; every line read before the end is queued.
 bool inputEnded();
+
+// Whether the input thread has bytes to read that it has not read yet (it
+// may be waiting for a processor); any thread may ask. False before the
+// thread starts and after the end of input.
+bool unreadInputWaiting();
 
 }  // namespace varnok

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "front/edition.h"
+#include "edition.h"
 #include "front/engine_clock.h"
 
 namespace varnok {

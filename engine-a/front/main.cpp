@@ -8,13 +8,13 @@
 #include "board/attacks.h"
 #include "board/bitboard.h"
 #include "board/thread_records.h"
+#include "edition.h"
 #include "eval/eval_tables.h"
 #include "eval/evaluate.h"
 #include "eval/material.h"
 #include "front/bench.h"
 #include "front/book.h"
 #include "front/cpu_features.h"
-#include "front/edition.h"
 #include "front/engine_clock.h"
 #include "front/input_queue.h"
 #include "front/log.h"
@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     // What the search asks of the front end: input, log, clock and book.
     connectSearchHost({.pollInput = handleWaitingInput,
                        .waitForInput = waitAndHandleCommand,
+                       .inputWaiting = unreadInputWaiting,
                        .logWanted = logOpen,
                        .writeLog = logMessage,
                        .clock = engineClock,

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "front/edition.h"
+#include "edition.h"
 
 namespace varnok {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "front/edition.h"
+#include "edition.h"
 
 namespace varnok {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "board/perft.h"
+#include "edition.h"
 #include "eval/evaluate.h"
-#include "front/edition.h"
 #include "front/game_history.h"
 #include "front/go_command.h"
 #include "front/go_search.h"
@@ -18,6 +18,7 @@
 #include "front/log.h"
 #include "front/options.h"
 #include "front/tokenizer.h"
+#include "search/attention.h"
 #include "search/search_state.h"
 #include "search/threads.h"
 
@@ -217,6 +218,8 @@ void handleWaitingInput() {
     if (!inputQueue.empty() || inputEnded()) handleCommand();
     // A "quit" just taken ends the process now, not after the search.
     if (quitRequested.load()) handleCommand();
+    // The next line, if one waits, at the search's next node.
+    if (!inputQueue.empty()) callMainThread();
 }
 
 void waitAndHandleCommand() {

@@ -14,7 +14,7 @@ void handleCommand();
 
 // The search's input poll: handles one waiting line, if any, or the end of
 // input once every line is handled, and ends the process at once when the
-// line was "quit".
+// line was "quit". Calls the search's main thread again while lines wait.
 void handleWaitingInput();
 
 // Waits until a line is queued (or "quit" was taken), then handles one.

@@ -27,6 +27,7 @@ void prepareThreads(bool freshStart) {
         SearchThread& st = searchThreads[t];
         stopFlagOf(t).store(false, std::memory_order_relaxed);
         threadRecords[t].nodeCount.store(0, std::memory_order_relaxed);
+        st.nodesUntilCheck = t == 0 ? searchOptions.pollInterval : DefaultPollInterval;
         for (auto& pair : st.killers) pair[0] = pair[1] = NullMove;
         for (auto& side : st.counterMoves)
             for (auto& piece : side) std::fill(std::begin(piece), std::end(piece), NullMove);
@@ -166,13 +167,15 @@ SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxD
         }
         searchIteration(root, iteration);
 
-        // A stopped iteration still counts when a pass of it finished.
+        // A stopped iteration still counts when a pass of it finished, and
+        // then its lines are shown, as the answer will be its move.
         const int score = st.iterationScore[iteration];
         const PvLine& pv = st.iterationPv[iteration];
         if (score >= -Mate && pv.moves[0] != NullMove) {
             result.bestMove = moveText(pv.moves[0]);
             result.ponderMove = pv.moves[1] != NullMove ? moveText(pv.moves[1]) : "";
             result.score = score;
+            if (searchOptions.multiPV > 1 && !benchMode) printMultiPv(searchOptions.multiPV, pv.moves[0]);
         }
         if (stopped(0)) {
             searchLog("iteration: aborted\n");
@@ -188,7 +191,6 @@ SearchResult searchDriver(const Position& rootIn, double targetSeconds, int maxD
         previousBest = best;
         const double easy = updateSoftLimit(bestMoveFraction);
         if (!searchClock.fixedMoveTime) searchLog("easy: %12.2f\n", easy);
-        if (searchOptions.multiPV > 1 && !benchMode) printMultiPv(searchOptions.multiPV);
 
         const bool mate = isMateScore(score);
         const bool stopDeepening = pastSoftLimit() || (mate && pastMateMark());

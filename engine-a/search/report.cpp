@@ -72,10 +72,14 @@ void printCurrentMove(Move m, int number) {
     std::fflush(stdout);
 }
 
-void printMultiPv(int multiPv) {
+void printMultiPv(int multiPv, Move best) {
+    // Among equal scores the move the search chose comes first, so that the
+    // first line always names the move "bestmove" will play.
     MultiPvRecord* const end = multiPvRecords + multiPvRecordCount;
-    std::stable_sort(multiPvRecords, end, [](const MultiPvRecord& a, const MultiPvRecord& b) {
-        return a.iteration != b.iteration ? a.iteration > b.iteration : a.score > b.score;
+    std::stable_sort(multiPvRecords, end, [best](const MultiPvRecord& a, const MultiPvRecord& b) {
+        if (a.iteration != b.iteration) return a.iteration > b.iteration;
+        if (a.score != b.score) return a.score > b.score;
+        return a.move == best && b.move != best;
     });
     const double elapsed = searchElapsed();
     const std::uint64_t nodes = totalNodes();

@@ -18,8 +18,9 @@ void printIterationStart(int iteration);
 void printBestLine(int iteration, int score, const char* bound, const PvLine& pv);
 void printCurrentMove(Move m, int number);
 void printThreadCount(int threads);
-// The best min(MultiPV, records) root moves, latest iteration first.
-void printMultiPv(int multiPv);
+// The best min(MultiPV, records) root moves, latest iteration first; the
+// first is `best`, the move the iteration chose.
+void printMultiPv(int multiPv, Move best);
 // Every printed variation is also logged; this is the bound of the last
 // one: "exact", "high" or "low".
 const char* lastPrintedBoundName();

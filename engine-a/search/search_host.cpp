@@ -11,12 +11,13 @@ namespace {
 const auto clockZero = std::chrono::steady_clock::now();
 
 void noInput() {}
+bool noInputWaiting() { return false; }
 bool noLog() { return false; }
 void discardLog(const char*) {}
 double steadySeconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now() - clockZero).count(); }
 Move noBookMove(const Position&) { return NullMove; }
 
-constexpr SearchHost DefaultHost{noInput, noInput, noLog, discardLog, steadySeconds, noBookMove};
+constexpr SearchHost DefaultHost{noInput, noInput, noInputWaiting, noLog, discardLog, steadySeconds, noBookMove};
 
 template <class Hook>
 void take(Hook& hook, Hook given) {
@@ -31,6 +32,7 @@ void connectSearchHost(const SearchHost& host) {
     searchHost = DefaultHost;
     take(searchHost.pollInput, host.pollInput);
     take(searchHost.waitForInput, host.waitForInput);
+    take(searchHost.inputWaiting, host.inputWaiting);
     take(searchHost.logWanted, host.logWanted);
     take(searchHost.writeLog, host.writeLog);
     take(searchHost.clock, host.clock);

@@ -13,21 +13,26 @@ struct Position;
 
 struct SearchHost {
     // Handles one waiting input line, if any; the main search thread calls it
-    // every 4096 nodes, so "stop", "ponderhit" and "isready" act mid-search.
-    void (*pollInput)();
+    // every 4096 nodes and whenever it is called (attention.h), so "stop",
+    // "ponderhit" and "isready" act mid-search.
+    void (*pollInput)() = nullptr;
     // Blocks until input arrives, then handles one line: how a ponder or
     // infinite search waits for the word that lets it answer.
-    void (*waitForInput)();
+    void (*waitForInput)() = nullptr;
+    // Whether input has arrived that no queued line holds yet; any search
+    // thread asks, so that a line on its way calls the main thread even
+    // while the thread that reads it waits for a processor.
+    bool (*inputWaiting)() = nullptr;
     // Whether log lines are wanted, and the sink for one formatted line.
-    bool (*logWanted)();
-    void (*writeLog)(const char* message);
+    bool (*logWanted)() = nullptr;
+    void (*writeLog)(const char* message) = nullptr;
     // Seconds on the engine clock, monotonic.
-    double (*clock)();
+    double (*clock)() = nullptr;
     // A book move of the position, or NullMove; asked at the first iteration.
-    Move (*probeBook)(const Position& root);
+    Move (*probeBook)(const Position& root) = nullptr;
 };
 
-// Replaces every hook; a null hook keeps its default.
+// Replaces every hook; a null (or unnamed) hook keeps its default.
 void connectSearchHost(const SearchHost& host);
 
 extern SearchHost searchHost;

@@ -52,6 +52,9 @@ struct SearchThread {
     PvLine iterationPv[MaxIteration + 1];
     // The principal variation of the iteration in progress.
     PvLine rootPv;
+    // Nodes to go before the thread next reads the clock (and the main
+    // thread the input).
+    int nodesUntilCheck;
 };
 
 extern SearchThread searchThreads[MaxThreads];
@@ -85,6 +88,7 @@ struct SearchLimits {
 
 extern SearchLimits searchLimits;
 
+// Nodes of a thread between two looks at the clock (and the input).
 constexpr int DefaultPollInterval = 4096;
 // The shallowest node whose internal deepening (8 half plies less) is a
 // search of its own rather than a leaf.

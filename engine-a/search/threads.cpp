@@ -5,24 +5,21 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <utility>
 
 #include "board/position.h"
 #include "eval/eval_caches.h"
 #include "search/aspiration.h"
+#include "search/attention.h"
 #include "search/search_state.h"
 
 namespace varnok {
 
 namespace {
 
-using Chore = void (*)(int part, int parts);
-
 struct Worker {
     std::thread thread;
-    // Both guarded by wakeMutex: the wake-up call, and a chore to run on it.
+    // The wake-up call, guarded by wakeMutex.
     bool go = false;
-    Chore chore = nullptr;
     // The iteration to search, 0 for none. Written by the driver's thread
     // while the worker waits or has just left its iteration.
     std::atomic<int> iteration{0};
@@ -35,7 +32,7 @@ Worker workers[MaxThreads];
 std::mutex wakeMutex;
 std::condition_variable wakeCondition;
 
-// Workers that have not yet finished the task of the moment.
+// Workers that have not yet left the current iteration.
 std::mutex pendingMutex;
 std::condition_variable pendingCondition;
 int pending = 0;
@@ -75,16 +72,10 @@ void wakeWorkers(Prepare prepare) {
 void workerLoop(int index) {
     Worker& w = workers[index];
     for (;;) {
-        Chore chore;
         {
             std::unique_lock lock(wakeMutex);
             wakeCondition.wait(lock, [&] { return w.go; });
             w.go = false;
-            chore = std::exchange(w.chore, nullptr);
-        }
-        if (chore) {
-            chore(index, activeThreads);
-            finishTask();
         }
         // Until stopped, the iteration is searched again, helped by what this
         // and the other threads have left in the table meanwhile.
@@ -119,6 +110,7 @@ void stopThreads() {
         w.iteration.store(0, std::memory_order_release);
         stopFlagOf(i).store(true, std::memory_order_relaxed);
     });
+    resumeWorkers();
     for (int i = 1; i < activeThreads; ++i) workers[i].thread.join();
     for (int i = 1; i < activeThreads; ++i) stopFlagOf(i).store(false, std::memory_order_relaxed);
     activeThreads = 1;
@@ -160,15 +152,10 @@ void startIteration(int k) {
 
 void finishIteration() {
     for (int i = 1; i < activeThreads; ++i) stopFlagOf(i).store(true, std::memory_order_relaxed);
+    // Those that stepped aside for the main thread leave as well.
+    resumeWorkers();
     awaitWorkers();
     for (int i = 1; i < activeThreads; ++i) stopFlagOf(i).store(false, std::memory_order_relaxed);
-}
-
-void runOnAllThreads(Chore chore) {
-    setPending(activeThreads - 1);
-    wakeWorkers([chore](Worker& w, int) { w.chore = chore; });
-    chore(0, activeThreads);
-    awaitWorkers();
 }
 
 }  // namespace varnok

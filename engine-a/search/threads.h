@@ -2,8 +2,7 @@
 // 1 .. count-1 search every iteration the driver starts on copies of its root,
 // each with its own ordering tables and evaluation caches, and share only the
 // transposition table. A worker never prints and never reads the clock: it
-// stops only through its stop flag. Between searches the workers sleep, and
-// they also lend a hand with chores such as clearing the table.
+// stops only through its stop flag. Between searches the workers sleep.
 #pragma once
 
 namespace varnok {
@@ -34,10 +33,5 @@ void startIteration(int k);
 // Stops the workers once the driver's search of the iteration has returned,
 // and waits until each has left it.
 void finishIteration();
-
-// Runs chore(part, parts) for every part 0 .. parts-1, one per active thread,
-// the calling thread doing part 0, and returns when all are done. Only while
-// no search runs.
-void runOnAllThreads(void (*chore)(int part, int parts));
 
 }  // namespace varnok

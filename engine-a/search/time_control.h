@@ -1,6 +1,8 @@
 // When a search stops: the hard end that cuts it inside the tree, the soft
 // limit that decides whether another iteration starts, and the mate mark.
-// Only the main search thread reads the clock.
+// The main search thread ends the search; the workers read the clock too, and
+// call it when the time is up (attention.h), as it may get too little
+// processor time to see the end in time by itself.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +42,10 @@ bool pastMateMark();
 // The node entry test of every search node: true once the thread must stop.
 // On the main thread every 4096th node also handles waiting input and reads
 // the clock, and a node limit is compared at every node (every 64th while
-// workers search too).
+// workers search too); a worker reads the clock every 4096th of its nodes.
+// A call for the main thread (attention.h) is answered at the next node: the
+// main thread handles the input and reads the clock at once, and a worker
+// steps aside until it has.
 bool mustStop(int thread);
 
 // Nodes searched by all active threads together.

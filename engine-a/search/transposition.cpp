@@ -3,27 +3,23 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <cstdint>
+#include <utility>
 
-#include "search/threads.h"
+#include "board/zeroed_memory.h"
 
 namespace varnok {
 
 namespace {
 
 struct Table {
-    // calloc'd memory (zero pages arrive lazily, and a request beyond what the
-    // system can give fails instead of being killed later) and the first
-    // cache-line boundary inside it.
-    void* memory = nullptr;
+    // Pages the system hands out zeroed, so neither building nor clearing a
+    // table writes to it (a zero entry is an empty one).
+    ZeroedMemory memory;
     TTBucket* buckets = nullptr;
     std::uint64_t bucketCount = 0;
     std::uint32_t mask = 0;
     std::uint32_t generation = 0;
-    // Set by the first store after the table was built or cleared: until
-    // then every entry is still zero and clearing would only touch pages.
-    std::atomic<bool> written{false};
     // On a line of its own: every thread adds to it, and every probe reads
     // the fields above.
     alignas(64) std::atomic<std::uint64_t> filled{0};
@@ -68,13 +64,14 @@ void write(TTSlot& slot, Key key, const TTEntry& e) {
     save(slot.key, key);
 }
 
-TTBucket& bucketOf(Key key) { return table.buckets[std::uint32_t(key) & table.mask]; }
-
-void clearShare(int part, int parts) {
-    const std::uint64_t first = table.bucketCount * std::uint64_t(part) / std::uint64_t(parts);
-    const std::uint64_t last = table.bucketCount * std::uint64_t(part + 1) / std::uint64_t(parts);
-    std::memset(static_cast<void*>(table.buckets + first), 0, (last - first) * sizeof(TTBucket));
+[[noreturn]] void tableTooBig() {
+    std::fputs("Hash table too big\n", stderr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(1);
 }
+
+TTBucket& bucketOf(Key key) { return table.buckets[std::uint32_t(key) & table.mask]; }
 
 }  // namespace
 
@@ -83,29 +80,21 @@ void ttAllocate(int megabytes) {
     const auto requested = std::uint64_t(double(megabytes) * 16384 * 0.51);
     std::uint64_t count = 1;
     while (count < requested) count <<= 1;
-    void* memory = std::calloc(count + 1, sizeof(TTBucket));
-    if (!memory) {
-        std::fputs("Hash table too big\n", stderr);
-        std::fflush(stdout);
-        std::fflush(stderr);
-        std::_Exit(1);
-    }
-    const auto address = reinterpret_cast<std::uintptr_t>(memory);
-    table.memory = memory;
-    table.buckets = reinterpret_cast<TTBucket*>((address + alignof(TTBucket) - 1) & ~std::uintptr_t(alignof(TTBucket) - 1));
+    ZeroedMemory memory(count * sizeof(TTBucket));
+    if (!memory) tableTooBig();
+    table.buckets = static_cast<TTBucket*>(memory.data());
+    table.memory = std::move(memory);
     table.bucketCount = count;
     table.mask = std::uint32_t(count - 1);
 }
 
 void ttFree() {
-    std::free(table.memory);
-    table.memory = nullptr;
+    table.memory = ZeroedMemory();
     table.buckets = nullptr;
     table.bucketCount = 0;
     table.mask = 0;
     table.generation = 0;
     table.filled.store(0, std::memory_order_relaxed);
-    table.written.store(false, std::memory_order_relaxed);
 }
 
 bool ttPresent() { return table.buckets != nullptr; }
@@ -113,8 +102,10 @@ bool ttPresent() { return table.buckets != nullptr; }
 std::uint64_t ttBytes() { return table.bucketCount * sizeof(TTBucket); }
 
 void ttClear() {
-    if (table.buckets && table.written.load(std::memory_order_relaxed)) runOnAllThreads(clearShare);
-    table.written.store(false, std::memory_order_relaxed);
+    if (table.buckets) {
+        if (!table.memory.zero()) tableTooBig();
+        table.buckets = static_cast<TTBucket*>(table.memory.data());
+    }
     table.filled.store(0, std::memory_order_relaxed);
     table.generation = 0;
 }
@@ -137,7 +128,6 @@ bool ttProbe(Key key, TTEntry& out) {
 
 void ttStore(Key key, int depth, int score, Bound bound, Move move, int marker, bool analyseMode) {
     if (!table.buckets || score < -LargestScore || score > LargestScore) return;
-    if (!table.written.load(std::memory_order_relaxed)) table.written.store(true, std::memory_order_relaxed);
     TTBucket& bucket = bucketOf(key);
     TTEntry fresh{std::uint32_t(key), std::uint32_t(key >> 32), std::int16_t(score), move, std::int16_t(depth),
                   std::uint8_t(bound | (marker << 4)), std::uint8_t(table.generation)};

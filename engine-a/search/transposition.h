@@ -55,8 +55,8 @@ bool ttPresent();
 // Bytes of the table in force (0 without a table).
 std::uint64_t ttBytes();
 
-// Empties the table, with every search thread clearing its share; a table
-// nothing was stored in since it was built or last cleared is left alone.
+// Empties the table without writing to it (fresh zeroed pages replace the
+// old ones), so it takes no longer for a large table than for a small one.
 // Only while no search runs, as are allocation and ttNewSearch.
 void ttClear();
 void ttNewSearch();

@@ -61,7 +61,7 @@ const std::vector<Position>& positions() {
 
 template <class Entry>
 void empty(CacheTable<Entry>& table) {
-    std::memset(static_cast<void*>(table.entries.get()), 0, table.size() * sizeof(Entry));
+    std::memset(static_cast<void*>(table.entries), 0, table.size() * sizeof(Entry));
 }
 
 enum class Caches { Cold, ScoresCold, Warm };

@@ -19,22 +19,22 @@ TEST(FixedCaches, EveryThreadHasTwoMegabytesOfEachAndKeepsThem) {
     EXPECT_EQ(main.pawn->size(), 65536u);
     EXPECT_EQ(main.eval->size() * sizeof(EvalCacheEntry), 2u << 20);
     EXPECT_EQ(main.pawn->size() * sizeof(PawnCacheEntry), 2u << 20);
-    const EvalCacheEntry* mainEval = main.eval->entries.get();
-    const PawnCacheEntry* mainPawn = main.pawn->entries.get();
+    const EvalCacheEntry* mainEval = main.eval->entries;
+    const PawnCacheEntry* mainPawn = main.pawn->entries;
 
     // More threads, other memory: the main thread keeps its caches, and each
     // new thread gets the same sizes.
     stopThreads();
     startThreads(3, 8);
-    EXPECT_EQ(threadCachesOf(0).eval->entries.get(), mainEval);
-    EXPECT_EQ(threadCachesOf(0).pawn->entries.get(), mainPawn);
+    EXPECT_EQ(threadCachesOf(0).eval->entries, mainEval);
+    EXPECT_EQ(threadCachesOf(0).pawn->entries, mainPawn);
     for (int t = 1; t < 3; ++t) {
         EXPECT_EQ(threadCachesOf(t).eval->size(), 131072u);
         EXPECT_EQ(threadCachesOf(t).pawn->size(), 65536u);
     }
     stopThreads();
     startThreads(1, DefaultTableMemory);
-    EXPECT_EQ(threadCachesOf(0).eval->entries.get(), mainEval);
+    EXPECT_EQ(threadCachesOf(0).eval->entries, mainEval);
 }
 
 }  // namespace

@@ -150,7 +150,9 @@ TEST(PawnCache, ServesARepeatedStructureAndIsEmptiedByNewTables) {
     slot->value = T(12345, 678);
     const PawnCacheEntry* second;
     EXPECT_EQ(pawnEvaluate<SoftwareBits>(pos, second), T(12345, 678));
+    // Emptied caches may lie elsewhere: the slot is looked up again.
     deriveEvalTables();
+    slot = &pos.threadCaches.pawn->slot(pos.pawnKingKey);
     EXPECT_EQ(slot->keyLow | slot->keyHigh, 0u);
     EXPECT_EQ(pawnEvaluate<SoftwareBits>(pos, second), value);
 }

@@ -473,6 +473,38 @@ TEST_F(Search, MultiPvReportsSeveralLines) {
     quit();
 }
 
+// The first line of the last report names the move that is played, also
+// when another root move scores the same (after 1. e4 e5, b1c3 and g1f3 tie
+// at depth 9), and the ponder move is the line's second move.
+TEST_F(Search, MultiPvFirstLineIsTheMovePlayed) {
+    const struct {
+        const char* position;
+        int multiPv;
+        const char* go;
+    } cases[] = {
+        {"position startpos moves e2e4 e7e5", 3, "go depth 9"},
+        {"position startpos", 2, "go depth 7"},
+        {"position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3", 5, "go depth 7"},
+    };
+    for (const auto& c : cases) {
+        engine.send("setoption name MultiPV value " + std::to_string(c.multiPv));
+        engine.send(c.position);
+        engine.send(c.go);
+        const Lines lines = untilBestmove();
+        const auto first =
+            std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) { return startsWith(l, "info multipv 1 "); });
+        ASSERT_NE(first, lines.rend()) << c.position;
+        const auto line = words(*first), answer = words(lines.back());
+        const std::size_t pv = std::find(line.begin(), line.end(), "pv") - line.begin();
+        ASSERT_LT(pv + 1, line.size()) << *first;
+        EXPECT_EQ(answer[1], line[pv + 1]) << c.position << "\n" << *first << "\n" << lines.back();
+        if (answer.size() == 4 && pv + 2 < line.size()) {
+            EXPECT_EQ(answer[3], line[pv + 2]) << *first;
+        }
+    }
+    quit();
+}
+
 TEST_F(Search, SetOptionMessages) {
     struct Case {
         const char* command;

@@ -1,11 +1,18 @@
 // The parallel search in-process: workers search every iteration beside the
-// driver and share only the transposition table, which all threads clear.
+// driver and share only the transposition table; the workers' own looks at
+// the clock and the input end a search the main thread does not attend to.
+#include <atomic>
+#include <chrono>
+#include <limits>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "board_helpers.h"
 #include "eval/eval_caches.h"
 #include "search/driver.h"
 #include "search/report.h"
+#include "search/search_host.h"
 #include "search/search_state.h"
 #include "search/threads.h"
 #include "search/time_control.h"
@@ -84,23 +91,126 @@ TEST_F(ParallelSearch, TheBestMovesShareCountsTheNodesOfEveryThread) {
     EXPECT_DOUBLE_EQ(shareOfRootNodes(best), 0.5);
 }
 
-TEST(ParallelClear, EveryThreadClearsItsShareOfTheTable) {
-    startThreads(3, 16);
-    // One entry in each of the 16384 buckets of a 1 MB table, which three
-    // threads share unevenly.
-    ttAllocate(1);
-    constexpr Key Buckets = 16384;
-    const auto keyOf = [](Key bucket) { return bucket | (bucket + 1) << 32; };
-    for (Key b = 0; b < Buckets; ++b) ttStore(keyOf(b), 4, 10, ExactBound, NullMove, 0, false);
-    TTEntry entry{};
-    ASSERT_TRUE(ttProbe(keyOf(Buckets - 1), entry));
-    ttClear();
-    int left = 0;
-    for (Key b = 0; b < Buckets; ++b) left += ttProbe(keyOf(b), entry);
-    EXPECT_EQ(left, 0);
-    stopThreads();
-    startThreads(1, DefaultTableMemory);
-    ttFree();
+// A clock that the search's own nodes move on, 4 microseconds each, so that
+// how far a search runs past its time does not depend on the machine.
+constexpr double NodeSeconds = 4e-6;
+double nodeClock() { return double(totalNodes()) * NodeSeconds; }
+
+// A search in which the main thread never looks at the clock or the input of
+// its own accord: whatever ends it in time comes from the workers or a call.
+// A node limit far beyond what the time allows ends it otherwise.
+class UnattendedSearch : public ParallelSearch {
+protected:
+    void SetUp() override {
+        ParallelSearch::SetUp();
+        for (ThreadRecord& record : threadRecords) record.nodeCount = 0;
+    }
+    void TearDown() override {
+        connectSearchHost({});
+        ParallelSearch::TearDown();
+    }
+    static void search(double targetSeconds) {
+        SearchOptions options;
+        options.threads = 4;
+        options.pollInterval = std::numeric_limits<int>::max();
+        searchLimits.nodeLimit = Backstop;
+        searchDriver(fromFen(std::string(StartFen)), targetSeconds, NoDepthLimit, "", options);
+    }
+    static constexpr std::uint64_t Backstop = 30'000'000;
+};
+
+// The hard end at 2 % of a 10 s budget (0.2 s) comes long before the soft
+// limit (7.5 s), so only a look at the clock inside the tree ends the search
+// in time, and the main thread takes none.
+TEST_F(UnattendedSearch, TheWorkersEndItWhenItsTimeIsUp) {
+    connectSearchHost({.clock = nodeClock});
+    searchLimits.timeLimitPercent = 2;
+    search(10.0);
+    EXPECT_TRUE(stopped(0));
+    EXPECT_GE(nodeClock(), 0.2);
+    // At most one look per thread (4096 nodes each) after the end.
+    EXPECT_LT(nodeClock(), 0.2 + 4 * 4096 * NodeSeconds + 0.01);
+}
+
+// Lines that the workers see waiting (as bytes no thread has read yet) and
+// the main thread takes when it answers their call: the first only asks
+// something, the second, sent once every worker has searched on after the
+// first, stops the search.
+std::atomic<int> linesSent{0};
+std::atomic<int> linesTaken{0};
+std::atomic<std::uint64_t> workerNodesAtFirstLine[4];
+
+bool lineWaiting() { return linesTaken.load() < linesSent.load(); }
+
+void takeLine() {
+    const int taken = linesTaken.load();
+    if (taken >= linesSent.load()) return;
+    if (taken == 0) {
+        for (int t = 1; t < 4; ++t) workerNodesAtFirstLine[t] = threadRecords[t].nodeCount.load();
+    } else {
+        stopFlagOf(0).store(true);
+    }
+    linesTaken = taken + 1;
+}
+
+bool everyWorkerSearchedOn() {
+    for (int t = 1; t < 4; ++t)
+        if (threadRecords[t].nodeCount.load() <= workerNodesAtFirstLine[t].load()) return false;
+    return true;
+}
+
+// Waits up to 30 s for `done`.
+template <class Done>
+void awaitOrGiveUp(Done done) {
+    for (int i = 0; i < 3000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+TEST_F(UnattendedSearch, InputTheWorkersSeeIsTakenByTheMainThreadAndTheWorkersGoOn) {
+    linesSent = linesTaken = 0;
+    connectSearchHost({.pollInput = takeLine, .inputWaiting = lineWaiting});
+    std::thread typist([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        linesSent = 1;
+        awaitOrGiveUp([] { return linesTaken.load() == 1; });
+        awaitOrGiveUp(everyWorkerSearchedOn);
+        linesSent = 2;
+    });
+    search(NoTimeLimit);
+    typist.join();
+    EXPECT_EQ(linesTaken.load(), 2);
+    EXPECT_LT(totalNodes(), Backstop);
+    // Called aside for the first line, every worker went on after it.
+    EXPECT_TRUE(everyWorkerSearchedOn());
+}
+
+// The search's time counts from the moment it was asked for. Here a table
+// clear and a thread restart that take 0.2 s (on the node clock, which then
+// jumps) must leave a search of 0.3 s only the 0.1 s that remain: it
+// answers by 0.3 s (and at most one look at the clock per thread later), not
+// at 0.5 s.
+constexpr Key PlantedKey = 0x0123456789ABCDEFull;
+constexpr double PreparationSeconds = 0.2;
+
+double clockOfASlowPreparation() {
+    TTEntry e{};
+    const bool prepared = activeThreads != 1 || !ttProbe(PlantedKey, e);
+    return (prepared ? PreparationSeconds : 0.0) + nodeClock();
+}
+
+TEST_F(ParallelSearch, TheClockStartsBeforeTheTableIsClearedAndTheThreadsRestart) {
+    for (ThreadRecord& record : threadRecords) record.nodeCount = 0;
+    ttStore(PlantedKey, 4, 10, ExactBound, NullMove, 0, false);
+    connectSearchHost({.clock = clockOfASlowPreparation});
+    SearchOptions options;
+    options.threads = 2;
+    options.clearTableEachSearch = true;
+    searchLimits.moveTime = 0.3;
+    searchDriver(fromFen(std::string(StartFen)), 0.3, NoDepthLimit, "", options);
+    const double answeredAt = clockOfASlowPreparation();
+    connectSearchHost({});
+    EXPECT_EQ(activeThreads, 2);
+    EXPECT_GE(answeredAt, 0.3);
+    EXPECT_LT(answeredAt, 0.3 + 2 * 4096 * NodeSeconds + 0.01);
 }
 
 }  // namespace

@@ -124,5 +124,24 @@ TEST_F(TranspositionTable, ClearingATableNothingWasStoredInTouchesNoMemory) {
     EXPECT_FALSE(ttProbe(0x9E3779B97F4A7C15ull, e));
 }
 
+// A table written throughout reads empty after a clear, and the clear gives
+// its pages back instead of writing zeros into them: no page is added.
+TEST_F(TranspositionTable, ClearingEmptiesEveryBucketAndWritesNone) {
+    ttAllocate(64);
+    const Key buckets = ttBytes() / sizeof(TTBucket);
+    const auto keyOf = [](Key bucket) { return bucket | (bucket + 1) << 32; };
+    for (Key b = 0; b < buckets; ++b) ttStore(keyOf(b), 4, 10, ExactBound, NullMove, 0, false);
+    TTEntry e{};
+    ASSERT_TRUE(ttProbe(keyOf(buckets - 1), e));
+    const std::uint64_t written = residentBytes();
+    ttClear();
+    EXPECT_LT(residentBytes(), written + (8ull << 20));
+    int left = 0;
+    for (Key b = 0; b < buckets; ++b) left += ttProbe(keyOf(b), e);
+    EXPECT_EQ(left, 0);
+    ttStore(keyOf(7), 2, -5, LowerBound, NullMove, 0, false);
+    EXPECT_EQ(probe(keyOf(7)).score, -5);
+}
+
 }  // namespace
 }  // namespace varnok

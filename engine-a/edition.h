@@ -1,7 +1,9 @@
 // The one place that says how the editions of the engine differ. Each
 // program is built from the same sources with VARNOK_EDITION set to its
 // number (3 is the current edition, 2 and 1 the earlier ones); everything
-// else reads the named facts below and never the number itself.
+// else reads the named facts below and never the number itself. It lies
+// below all four layers (front, search, eval, board), so that any of them may
+// read it without reaching up into another.
 #pragma once
 
 // The sources built once for all editions must not read the edition: each
