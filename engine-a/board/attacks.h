@@ -67,18 +67,4 @@ inline bool isKingAttackedFast(const Position& pos, Color c) {
     return ksq != SquareCount && isSquareAttacked(pos, ksq, ~c, pos.occupied, ~Bitboard(0));
 }
 
-// Whether the mover's king would be attacked after the non-castling move m:
-// the answer isKingAttackedFast gives on the position after makeMove, worked
-// out on the parent without building the child.
-inline bool leavesKingAttacked(const Position& pos, Move m) {
-    const Color us = pos.sideToMove();
-    const int from = fromSquare(m), to = toSquare(m);
-    int ksq = pos.kingSquare(us);
-    if (ksq == SquareCount) return false;
-    if (ksq == from) ksq = to;
-    const int captured = kindOf(m) == EnPassant ? (from & ~7) | (to & 7) : to;
-    const Bitboard occupied = ((pos.occupied ^ squareBB(from)) & ~squareBB(captured)) | squareBB(to);
-    return isSquareAttacked(pos, ksq, ~us, occupied, ~squareBB(captured));
-}
-
 }  // namespace varnok

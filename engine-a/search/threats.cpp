@@ -4,6 +4,7 @@
 
 #include "board/attacks.h"
 #include "board/exchange.h"
+#include "board/legality.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 
