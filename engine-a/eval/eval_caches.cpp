@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 #include "board/thread_records.h"
 #include "front/edition.h"
@@ -24,8 +26,11 @@ std::size_t nextPowerOfTwo(std::size_t n) { return std::bit_ceil(std::max<std::s
 
 template <class Entry>
 void allocate(CacheTable<Entry>& table, std::size_t entries) {
-    table.entries = std::make_unique<Entry[]>(entries);
+    static_assert(std::is_trivially_copyable_v<Entry>, "entries are plain data: zero bytes make an empty entry");
+    table.entries.reset(static_cast<Entry*>(std::calloc(entries, sizeof(Entry))));
+    if (!table.entries) throw std::bad_alloc();
     table.mask = std::uint32_t(entries - 1);
+    table.written = false;
 }
 
 template <class Entry>
@@ -83,7 +88,10 @@ ThreadCaches threadCachesOf(int thread) {
 
 void clearPawnCaches() {
     for (ThreadCacheSet& set : cacheSets)
-        if (set.pawn.entries) std::memset(static_cast<void*>(set.pawn.entries.get()), 0, set.pawn.size() * sizeof(PawnCacheEntry));
+        if (set.pawn.written) {
+            std::memset(static_cast<void*>(set.pawn.entries.get()), 0, set.pawn.size() * sizeof(PawnCacheEntry));
+            set.pawn.written = false;
+        }
 }
 
 }  // namespace varnok

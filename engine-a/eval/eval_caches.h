@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "board/tapered_score.h"
@@ -51,10 +52,20 @@ constexpr bool keyMatches(std::uint32_t keyLow, std::uint32_t keyHigh, Key key) 
     return keyLow == std::uint32_t(key) && keyHigh == std::uint32_t(key >> 32);
 }
 
+// Cache memory comes zeroed from the system, which hands a large block over
+// page by page as it is first touched: a cache costs nothing until the
+// search reaches into it.
+struct FreeCacheMemory {
+    void operator()(void* memory) const { std::free(memory); }
+};
+
 template <class Entry>
 struct CacheTable {
-    std::unique_ptr<Entry[]> entries;
+    std::unique_ptr<Entry[], FreeCacheMemory> entries;
     std::uint32_t mask = 0;
+    // Set by the first store after the table was allocated or cleared; a
+    // table still all zero needs no clearing.
+    bool written = false;
 
     Entry& slot(Key key) const { return entries[std::uint32_t(key) & mask]; }
     std::size_t size() const { return entries ? std::size_t(mask) + 1 : 0; }

@@ -322,6 +322,7 @@ int evaluateWith(const Position& pos) {
     if (keyMatches(cached.keyLow, cached.keyHigh, key)) return cached.score;
     const int score = computeEvaluation<Bits>(pos);
     cached = {std::uint32_t(key), std::uint32_t(key >> 32), score, 0};
+    pos.threadCaches.eval->written = true;
     return score;
 }
 

@@ -87,6 +87,7 @@ int materialEvaluate(const Position& pos, double& scale) {
             return special.score * 96;
         }
         entry = {std::uint32_t(key), std::uint32_t(key >> 32), special.scale, special.score * 96};
+        pos.threadCaches.material->written = true;
         scale = special.scale;
         return entry.score;
     }
@@ -97,6 +98,7 @@ int materialEvaluate(const Position& pos, double& scale) {
     const int score96 = phase * balance.open() + (MaxPhase - phase) * balance.end();
     scale = materialScale(pos, side, score96);
     entry = {std::uint32_t(key), std::uint32_t(key >> 32), scale, int(scale * score96)};
+    pos.threadCaches.material->written = true;
     return entry.score;
 }
 

@@ -163,6 +163,7 @@ TaperedScore pawnEvaluate(const Position& pos, const PawnCacheEntry*& entryOut) 
     PawnCacheEntry& entry = pos.threadCaches.pawn->slot(key);
     entryOut = &entry;
     if (keyMatches(entry.keyLow, entry.keyHigh, key)) return entry.value;
+    pos.threadCaches.pawn->written = true;
     entry.keyLow = std::uint32_t(key);
     entry.keyHigh = std::uint32_t(key >> 32);
     std::memset(entry.passed, 0, sizeof entry.passed);
