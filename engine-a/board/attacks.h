@@ -43,6 +43,17 @@ inline Bitboard rookAttacks(int s, Bitboard occupied) {
 
 inline Bitboard queenAttacks(int s, Bitboard occupied) { return bishopAttacks(s, occupied) | rookAttacks(s, occupied); }
 
+// The attacks of a knight, bishop, rook, queen or king on s.
+template <PieceType Pt>
+inline Bitboard pieceAttacks(int s, Bitboard occupied) {
+    static_assert(Pt >= Knight && Pt <= King);
+    if constexpr (Pt == Knight) return knightAttacks[s];
+    else if constexpr (Pt == Bishop) return bishopAttacks(s, occupied);
+    else if constexpr (Pt == Rook) return rookAttacks(s, occupied);
+    else if constexpr (Pt == Queen) return queenAttacks(s, occupied);
+    else return kingAttacks[s];
+}
+
 // Every square the pieces of colour c attack, with all pieces as blockers.
 Bitboard attacksOf(const Position& pos, Color c);
 
