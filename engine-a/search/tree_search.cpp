@@ -314,6 +314,7 @@ int searchZW(Position& pos, int beta, int depth, int ply, Move excluded, bool af
     const Move counter = pos.lastMove ? st.counterMoves[us][pos.movedType][pos.lastMove & 4095] : NullMove;
     MovePicker picker;
     openPicker(pos, picker, kind, ttMove, killer1, pos.lastMove ? counter : killer2);
+    CheckTest givesCheck(pos);
 
     Move bestMove = NullMove, firstMove = NullMove;
     bool bestIsDraw = false, quietSearched = false;
@@ -335,7 +336,7 @@ int searchZW(Position& pos, int beta, int depth, int ply, Move excluded, bool af
         if (!pos.inCheck && depth < 10 && best >= -31800 && !killer && !tactical && kindOf(m) != Castling) {
             const int limit = LateMoveCount[parity][depth];
             const bool late = legal > limit || (quietSearched && !improving && legal > limit - 3);
-            if ((late || (depth >= 6 && seeLoses(pos, m))) && !isPawnFromSixth(pos, m) && !givesCheck(pos, m)) continue;
+            if ((late || (depth >= 6 && seeLoses(pos, m))) && !isPawnFromSixth(pos, m) && !givesCheck(m)) continue;
         }
         if (legal >= 2 && depth <= 5 && seeLoses(pos, m)) continue;
 
