@@ -108,10 +108,13 @@ bool seeLoses(const Position& pos, Move m) {
     if (kind == EnPassant || kind == Castling || kind == PromoteRook || kind == PromoteBishop) return false;
     const int from = fromSquare(m), to = toSquare(m);
     const Color mover = colorOf(pos.board[from]);
-    const bool barred = kingsBarredOn(pos, to);
-    if (barred && typeOf(pos.board[from]) == King) return true;
+    const bool kingMoves = typeOf(pos.board[from]) == King;
     const int victim = valueOn(pos, to);
     const int atRisk = valueOn(pos, from);
+    // Only a king's move depends on the barring test before the values decide.
+    if (!kingMoves && victim >= atRisk) return false;
+    const bool barred = kingsBarredOn(pos, to);
+    if (barred && kingMoves) return true;
     if (victim >= atRisk) return false;
     return exchangeLost(pos, mover, to, pos.occupied & ~squareBB(from) & ~squareBB(to), victim, atRisk, barred);
 }
