@@ -135,6 +135,10 @@ bool ttProbe(Key key, TTEntry& out) {
     return false;
 }
 
+void ttPrefetch(Key key) {
+    if (table.buckets) __builtin_prefetch(&bucketOf(key));
+}
+
 void ttStore(Key key, int depth, int score, Bound bound, Move move, int marker, bool analyseMode) {
     if (!table.buckets || score < -LargestScore || score > LargestScore) return;
     if (!table.written.load(std::memory_order_relaxed)) table.written.store(true, std::memory_order_relaxed);

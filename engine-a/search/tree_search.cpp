@@ -268,6 +268,8 @@ int searchZW(Position& pos, int beta, int depth, int ply, Move excluded, bool af
             const int reduction = (base + 250 * depth + nullReduction(eval - beta)) / 1000;
             Position child;
             makeMove(pos, child, NullMove);
+            ttPrefetch(child.key);
+            prefetchEvaluation(child);
             const int nullScore = -searchZW(child, 1 - beta, depth - 2 - reduction, ply + 1, NullMove, true);
             if (stopped(thread)) return 0;
             // A reduced late move that loses this clearly even after passing
