@@ -6,6 +6,7 @@
 #include <new>
 #include <type_traits>
 
+#include "board/huge_pages.h"
 #include "board/thread_records.h"
 #include "front/edition.h"
 
@@ -29,6 +30,7 @@ void allocate(CacheTable<Entry>& table, std::size_t entries) {
     static_assert(std::is_trivially_copyable_v<Entry>, "entries are plain data: zero bytes make an empty entry");
     table.entries.reset(static_cast<Entry*>(std::calloc(entries, sizeof(Entry))));
     if (!table.entries) throw std::bad_alloc();
+    adviseHugePages(table.entries.get(), entries * sizeof(Entry));
     table.mask = std::uint32_t(entries - 1);
     table.written = false;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cstdint>
 
+#include "board/huge_pages.h"
 #include "search/threads.h"
 
 namespace varnok {
@@ -90,6 +91,7 @@ void ttAllocate(int megabytes) {
         std::fflush(stderr);
         std::_Exit(1);
     }
+    adviseHugePages(memory, (count + 1) * sizeof(TTBucket));
     const auto address = reinterpret_cast<std::uintptr_t>(memory);
     table.memory = memory;
     table.buckets = reinterpret_cast<TTBucket*>((address + alignof(TTBucket) - 1) & ~std::uintptr_t(alignof(TTBucket) - 1));
