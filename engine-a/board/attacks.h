@@ -43,6 +43,17 @@ inline Bitboard rookAttacks(int s, Bitboard occupied) {
 
 inline Bitboard queenAttacks(int s, Bitboard occupied) { return bishopAttacks(s, occupied) | rookAttacks(s, occupied); }
 
+// The attacks of a knight, bishop, rook, queen or king on s.
+template <PieceType Pt>
+inline Bitboard pieceAttacks(int s, Bitboard occupied) {
+    static_assert(Pt >= Knight && Pt <= King);
+    if constexpr (Pt == Knight) return knightAttacks[s];
+    else if constexpr (Pt == Bishop) return bishopAttacks(s, occupied);
+    else if constexpr (Pt == Rook) return rookAttacks(s, occupied);
+    else if constexpr (Pt == Queen) return queenAttacks(s, occupied);
+    else return kingAttacks[s];
+}
+
 // Every square the pieces of colour c attack, with all pieces as blockers.
 Bitboard attacksOf(const Position& pos, Color c);
 
@@ -65,20 +76,6 @@ inline bool isSquareAttacked(const Position& pos, int s, Color e, Bitboard occup
 inline bool isKingAttackedFast(const Position& pos, Color c) {
     const int ksq = pos.kingSquare(c);
     return ksq != SquareCount && isSquareAttacked(pos, ksq, ~c, pos.occupied, ~Bitboard(0));
-}
-
-// Whether the mover's king would be attacked after the non-castling move m:
-// the answer isKingAttackedFast gives on the position after makeMove, worked
-// out on the parent without building the child.
-inline bool leavesKingAttacked(const Position& pos, Move m) {
-    const Color us = pos.sideToMove();
-    const int from = fromSquare(m), to = toSquare(m);
-    int ksq = pos.kingSquare(us);
-    if (ksq == SquareCount) return false;
-    if (ksq == from) ksq = to;
-    const int captured = kindOf(m) == EnPassant ? (from & ~7) | (to & 7) : to;
-    const Bitboard occupied = ((pos.occupied ^ squareBB(from)) & ~squareBB(captured)) | squareBB(to);
-    return isSquareAttacked(pos, ksq, ~us, occupied, ~squareBB(captured));
 }
 
 }  // namespace varnok

@@ -22,16 +22,59 @@ bool kingsBarredOn(const Position& pos, int t) {
            (kingAttacks[black] & squareBB(t));
 }
 
+// The pieces of both colours that take part in one exchange on square s:
+// every piece still on the work occupancy that attacks s through it. A piece
+// that leaves can only uncover a slider on its own line from s, so only
+// that line is looked at again; the set stays what a fresh look would give.
+class ExchangeSquare {
+public:
+    ExchangeSquare(const Position& pos, int s, Bitboard occupied, bool kingsBarred)
+        : pos_(pos),
+          s_(s),
+          occupied_(occupied),
+          diagonal_(pos.pieces(White, Bishop) | pos.pieces(White, Queen) | pos.pieces(Black, Bishop) | pos.pieces(Black, Queen)),
+          straight_(pos.pieces(White, Rook) | pos.pieces(White, Queen) | pos.pieces(Black, Rook) | pos.pieces(Black, Queen)),
+          kingsBarred_(kingsBarred) {
+        attackers_ = ((pawnAttacksBB(Black, squareBB(s)) & pos.pieces(White, Pawn)) |
+                      (pawnAttacksBB(White, squareBB(s)) & pos.pieces(Black, Pawn)) |
+                      (knightAttacks[s] & (pos.pieces(White, Knight) | pos.pieces(Black, Knight))) |
+                      (bishopAttacks(s, occupied) & diagonal_) | (rookAttacks(s, occupied) & straight_) |
+                      (kingAttacks[s] & (pos.pieces(White, King) | pos.pieces(Black, King)))) &
+                     occupied;
+    }
+
+    // The least valuable attacker of colour c, the lowest square among
+    // several of one kind, or NoAttacker.
+    int least(Color c) const {
+        const Bitboard own = attackers_ & pos_.byColour(c);
+        if (!own) return NoAttacker;
+        for (int pt = Pawn; pt <= Queen; ++pt)
+            if (const Bitboard b = own & pos_.pieces(c, PieceType(pt))) return lowestSquare(b);
+        if (const Bitboard b = own & pos_.pieces(c, King); b && !kingsBarred_) return lowestSquare(b);
+        return NoAttacker;
+    }
+
+    void remove(int x) {
+        occupied_ &= ~squareBB(x);
+        if (bishopRays[s_] & squareBB(x)) attackers_ |= bishopAttacks(s_, occupied_) & diagonal_;
+        if (rookRays[s_] & squareBB(x)) attackers_ |= rookAttacks(s_, occupied_) & straight_;
+        attackers_ &= occupied_;
+    }
+
+private:
+    const Position& pos_;
+    int s_;
+    Bitboard occupied_;
+    Bitboard diagonal_;
+    Bitboard straight_;
+    bool kingsBarred_;
+    Bitboard attackers_;
+};
+
 }  // namespace
 
 int leastAttacker(const Position& pos, Color c, int s, Bitboard occupied, bool kingsBarred) {
-    Bitboard found = pawnAttacksBB(~c, squareBB(s)) & pos.pieces(c, Pawn) & occupied;
-    if (!found) found = knightAttacks[s] & pos.pieces(c, Knight) & occupied;
-    if (!found) found = bishopAttacks(s, occupied) & pos.pieces(c, Bishop) & occupied;
-    if (!found) found = rookAttacks(s, occupied) & pos.pieces(c, Rook) & occupied;
-    if (!found) found = queenAttacks(s, occupied) & pos.pieces(c, Queen) & occupied;
-    if (!found && !kingsBarred) found = kingAttacks[s] & pos.pieces(c, King) & occupied;
-    return found ? lowestSquare(found) : NoAttacker;
+    return ExchangeSquare(pos, s, occupied, kingsBarred).least(c);
 }
 
 namespace {
@@ -40,20 +83,21 @@ namespace {
 // arrived there (or stands there) with `balance` already won, each side
 // taking with its least valuable piece; true when `owner` comes out behind.
 bool exchangeLost(const Position& pos, Color owner, int s, Bitboard occupied, int balance, int atRisk, bool barred) {
+    ExchangeSquare square(pos, s, occupied, barred);
     for (;;) {
-        const int x = leastAttacker(pos, ~owner, s, occupied, barred);
+        const int x = square.least(~owner);
         if (x == NoAttacker) return false;
         balance -= atRisk;
         if (balance < LostMargin) return true;
         if (balance >= 0) return false;
-        occupied &= ~squareBB(x);
-        const int y = leastAttacker(pos, owner, s, occupied, barred);
+        square.remove(x);
+        const int y = square.least(owner);
         if (y == NoAttacker) return true;
         balance += valueOn(pos, x);
         if (balance > WonMargin) return false;
         if (balance < 0) return true;
         atRisk = valueOn(pos, y);
-        occupied &= ~squareBB(y);
+        square.remove(y);
     }
 }
 
@@ -64,10 +108,13 @@ bool seeLoses(const Position& pos, Move m) {
     if (kind == EnPassant || kind == Castling || kind == PromoteRook || kind == PromoteBishop) return false;
     const int from = fromSquare(m), to = toSquare(m);
     const Color mover = colorOf(pos.board[from]);
-    const bool barred = kingsBarredOn(pos, to);
-    if (barred && typeOf(pos.board[from]) == King) return true;
+    const bool kingMoves = typeOf(pos.board[from]) == King;
     const int victim = valueOn(pos, to);
     const int atRisk = valueOn(pos, from);
+    // Only a king's move depends on the barring test before the values decide.
+    if (!kingMoves && victim >= atRisk) return false;
+    const bool barred = kingsBarredOn(pos, to);
+    if (barred && kingMoves) return true;
     if (victim >= atRisk) return false;
     return exchangeLost(pos, mover, to, pos.occupied & ~squareBB(from) & ~squareBB(to), victim, atRisk, barred);
 }
@@ -80,22 +127,22 @@ int seeGains(const Position& pos, Move m) {
     const bool barred = kingsBarredOn(pos, to);
     if (barred && typeOf(pos.board[from]) == King) return -99;
 
-    Bitboard occupied = pos.occupied & ~squareBB(from) & ~squareBB(to);
+    ExchangeSquare square(pos, to, pos.occupied & ~squareBB(from) & ~squareBB(to), barred);
     int alpha = -99, beta = 99;
     int balance = valueOn(pos, to);
     int atRisk = valueOn(pos, from);
     for (;;) {
         beta = std::min(beta, balance);
         if (alpha >= beta) return alpha;
-        if (const int x = leastAttacker(pos, ~mover, to, occupied, barred); x != NoAttacker) {
-            occupied &= ~squareBB(x);
+        if (const int x = square.least(~mover); x != NoAttacker) {
+            square.remove(x);
             balance -= atRisk;
             atRisk = valueOn(pos, x);
         }
         alpha = std::max(alpha, balance);
         if (alpha >= beta) return beta;
-        if (const int y = leastAttacker(pos, mover, to, occupied, barred); y != NoAttacker) {
-            occupied &= ~squareBB(y);
+        if (const int y = square.least(mover); y != NoAttacker) {
+            square.remove(y);
             balance += atRisk;
             atRisk = valueOn(pos, y);
         }

@@ -31,7 +31,16 @@ constexpr int KindCount = 8;
 // and [White][0][1] are the side-to-move keys, [Black][0][s] the en-passant
 // key of target square s.
 constexpr auto PieceKeys = randomKeys<int(ColorCount) * KindCount * SquareCount>(0x5641524E4F4B3031ULL);
-constexpr auto PawnKingKeys = randomKeys<int(ColorCount) * KindCount * SquareCount>(0x5641524E4F4B3032ULL);
+// Only pawns and kings have pawn-king keys; the other kinds' entries are 0,
+// so a move of any piece may XOR its entry in.
+constexpr auto PawnKingKeys = [] {
+    auto k = randomKeys<int(ColorCount) * KindCount * SquareCount>(0x5641524E4F4B3032ULL);
+    for (int c = 0; c < ColorCount; ++c)
+        for (int kind = 0; kind < KindCount; ++kind)
+            if (kind != Pawn && kind != King)
+                for (int s = 0; s < SquareCount; ++s) k[(c * KindCount + kind) * SquareCount + s] = 0;
+    return k;
+}();
 constexpr auto CastleKeys = randomKeys<64>(0x5641524E4F4B3033ULL);
 // [colour][type][bishop square colour]; kings have none.
 constexpr auto MaterialConstants = randomKeys<int(ColorCount) * int(PieceTypeCount) * 2>(0x5641524E4F4B3034ULL);
@@ -39,9 +48,7 @@ constexpr auto MaterialConstants = randomKeys<int(ColorCount) * int(PieceTypeCou
 }  // namespace keys
 
 constexpr Key pieceKey(Color c, int kind, int s) { return keys::PieceKeys[(c * keys::KindCount + kind) * SquareCount + s]; }
-constexpr Key pawnKingKey(Color c, int kind, int s) {
-    return (kind == Pawn || kind == King) ? keys::PawnKingKeys[(c * keys::KindCount + kind) * SquareCount + s] : 0;
-}
+constexpr Key pawnKingKey(Color c, int kind, int s) { return keys::PawnKingKeys[(c * keys::KindCount + kind) * SquareCount + s]; }
 constexpr Key sideToMoveKey(Color c) { return pieceKey(White, 0, c); }
 constexpr Key enPassantKey(int s) { return pieceKey(Black, 0, s); }
 

@@ -9,7 +9,7 @@ namespace {
 
 // Takes a piece off or puts it on square s in every incremental field but the
 // board array and the material key.
-void togglePiece(Position& pos, Color c, PieceType pt, int s) {
+[[gnu::always_inline]] inline void togglePiece(Position& pos, Color c, PieceType pt, int s) {
     pos.pieceBB[c][pt] ^= squareBB(s);
     pos.pieceBB[c][0] ^= squareBB(s);
     pos.key ^= pieceKey(c, pt, s);
@@ -38,14 +38,16 @@ void putPiece(Position& pos, Piece pc, int s) {
 }
 
 // Moves a piece between two empty-or-vacated squares; material and phase stay.
-void relocatePiece(Position& pos, int from, int to) {
+[[gnu::always_inline]] inline void relocatePiece(Position& pos, int from, int to) {
     const Piece pc = pos.board[from];
     const Color c = colorOf(pc);
     const PieceType pt = typeOf(pc);
-    togglePiece(pos, c, pt, from);
-    togglePiece(pos, c, pt, to);
-    pos.pstScore -= pieceSquareTable[pc][from];
-    pos.pstScore += pieceSquareTable[pc][to];
+    const Bitboard fromTo = squareBB(from) | squareBB(to);
+    pos.pieceBB[c][pt] ^= fromTo;
+    pos.pieceBB[c][0] ^= fromTo;
+    pos.key ^= pieceKey(c, pt, from) ^ pieceKey(c, pt, to);
+    pos.pawnKingKey ^= pawnKingKey(c, pt, from) ^ pawnKingKey(c, pt, to);
+    pos.pstScore += pieceSquareTable[pc][to] - pieceSquareTable[pc][from];
     pos.board[to] = pc;
     pos.board[from] = NoPiece;
 }
@@ -89,7 +91,8 @@ void makeMove(const Position& parent, Position& child, Move m) {
     }
     relocatePiece(child, from, to);
 
-    child.key ^= castleKey(child.castleBlock);
+    // The castling key changes only when a corner square joins the block.
+    const Bitboard oldBlock = child.castleBlock;
     child.castleBlock |= squareBB(from) | squareBB(to);
 
     switch (kind) {
@@ -120,7 +123,7 @@ void makeMove(const Position& parent, Position& child, Move m) {
             putPiece(child, makePiece(us, promotedType(kind)), to);
             break;
     }
-    child.key ^= castleKey(child.castleBlock);
+    if ((child.castleBlock ^ oldBlock) & CastleCorners) child.key ^= castleKey(oldBlock) ^ castleKey(child.castleBlock);
     child.occupied = child.byColour(White) | child.byColour(Black);
 }
 

@@ -44,13 +44,16 @@ bool takeStoredMove(MovePicker& p, Move m) {
     return true;
 }
 
-// Highest score first; equal scores keep their generation order.
+// Highest score first; equal scores keep their generation order. A score is
+// the signed high half of its entry, so whole entries compared as signed
+// words order by score: the move in the low half cannot lift a lower score
+// past a higher one. list[-1] outranks everything and ends each insertion.
 void sortByScore(MoveEntry* list, int count) {
     for (int i = 1; i < count; ++i) {
         const MoveEntry e = list[i];
-        const int score = entryScore(e);
+        const auto bound = std::int32_t(e & 0xFFFF0000u);
         int j = i;
-        for (; j > 0 && entryScore(list[j - 1]) < score; --j) list[j] = list[j - 1];
+        for (; std::int32_t(list[j - 1]) < bound; --j) list[j] = list[j - 1];
         list[j] = e;
     }
 }
@@ -64,6 +67,7 @@ void openPicker(const Position& pos, MovePicker& picker, PickerKind kind, Move h
     picker.kind = kind;
     picker.step = 0;
     picker.stage = 0;
+    picker.slots[0] = 0x7FFFFFFFu;
     picker.count = 0;
     picker.next = 0;
     picker.hashMove = hashMove;
@@ -76,7 +80,7 @@ void openPicker(const Position& pos, MovePicker& picker, PickerKind kind, Move h
 Move nextMove(MovePicker& p) {
     for (;;) {
         while (p.next < p.count) {
-            const Move m = entryMove(p.list[p.next++]);
+            const Move m = entryMove(p.list()[p.next++]);
             if (wasTried(p, m)) continue;
             if (defersLosingMoves(Stage(p.stage)) && kindOf(m) <= DoubleStep && seeLoses(*p.position, m)) {
                 if (p.deferredCount < MaxMoves) p.deferred[p.deferredCount++] = m;
@@ -98,25 +102,26 @@ Move nextMove(MovePicker& p) {
                 if (takeStoredMove(p, p.killer2)) return p.killer2;
                 break;
             case CaptureStage:
-                p.count = generateCaptureStage(*p.position, p.list);
+                p.count = generateCaptureStage(*p.position, p.list());
                 break;
             case QuietStage:
-                p.count = generateQuietStage(*p.position, p.list);
+                p.count = generateQuietStage(*p.position, p.list());
                 break;
             case EvasionStage:
-                p.count = generateEvasionStage(*p.position, p.list);
+                p.count = generateEvasionStage(*p.position, p.list());
                 break;
             case QuietCheckStage:
-                p.count = generateQuietCheckStage(*p.position, p.list);
+                p.count = generateQuietCheckStage(*p.position, p.list());
                 break;
             case DeferredStage:
-                for (int i = 0; i < p.deferredCount; ++i) p.list[i] = p.deferred[i];
+                // Set aside in order and unscored: nothing to sort.
+                for (int i = 0; i < p.deferredCount; ++i) p.list()[i] = p.deferred[i];
                 p.count = p.deferredCount;
-                break;
+                continue;
             case EndStage:
                 return NullMove;
         }
-        sortByScore(p.list, p.count);
+        sortByScore(p.list(), p.count);
     }
 }
 

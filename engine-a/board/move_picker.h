@@ -24,7 +24,9 @@ struct MovePicker {
     PickerKind kind;
     std::uint8_t step;
     std::uint8_t stage;
-    MoveEntry list[MaxMoves];
+    // The moves of the current stage start at slot 1; slot 0 holds an entry
+    // that outranks every move, so the sort never runs past the start.
+    MoveEntry slots[MaxMoves + 1];
     int count;
     int next;
     Move hashMove, killer1, killer2;
@@ -35,6 +37,8 @@ struct MovePicker {
     // list holds, and the stages that defer yield disjoint sets.
     Move deferred[MaxMoves];
     int deferredCount;
+
+    MoveEntry* list() { return slots + 1; }
 };
 
 void openPicker(const Position& pos, MovePicker& picker, PickerKind kind, Move hashMove, Move killer1, Move killer2);

@@ -38,15 +38,6 @@ MoveEntry* pawnCaptures(const Position& pos, MoveEntry* out) {
     return out;
 }
 
-template <PieceType Pt>
-Bitboard pieceAttacks(int s, Bitboard occupied) {
-    if constexpr (Pt == Knight) return knightAttacks[s];
-    else if constexpr (Pt == Bishop) return bishopAttacks(s, occupied);
-    else if constexpr (Pt == Rook) return rookAttacks(s, occupied);
-    else if constexpr (Pt == Queen) return queenAttacks(s, occupied);
-    else return kingAttacks[s];
-}
-
 template <Color Us, PieceType Pt>
 MoveEntry* pieceMoves(const Position& pos, MoveEntry* out) {
     const Bitboard notOwn = ~pos.byColour(Us);

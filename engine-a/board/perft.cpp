@@ -1,6 +1,6 @@
 #include "board/perft.h"
 
-#include "board/attacks.h"
+#include "board/legality.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 
@@ -27,6 +27,8 @@ struct InterruptWatch {
 };
 
 // stack[0] is the position searched; children go into the following slots.
+// Legality is settled on the parent, so an illegal move is never made and
+// the last ply makes no move at all.
 std::uint64_t countLeaves(Position* stack, int depth, InterruptWatch& watch) {
     if (watch.stopNow()) return 0;
     const Position& pos = stack[0];
@@ -34,24 +36,18 @@ std::uint64_t countLeaves(Position* stack, int depth, InterruptWatch& watch) {
     const Color us = pos.sideToMove();
     MoveEntry list[MaxMoves];
     const int count = generateAll(pos, list);
+    const KingShield shield = kingShield(pos);
     std::uint64_t leaves = 0;
-    // The last ply is counted without making the moves: only their legality matters.
-    if (depth == 1) {
-        for (int i = 0; i < count; ++i) {
-            const Move m = entryMove(list[i]);
-            if (kindOf(m) == Castling) {
-                makeMove(pos, child, m);
-                leaves += !isKingAttackedFast(child, us);
-            } else {
-                leaves += !leavesKingAttacked(pos, m);
-            }
-        }
-        return leaves;
-    }
     for (int i = 0; i < count; ++i) {
-        makeMove(pos, child, entryMove(list[i]));
-        if (isKingAttackedFast(child, us)) continue;
-        leaves += countLeaves(stack + 1, depth - 1, watch);
+        const Move m = entryMove(list[i]);
+        if (kindOf(m) == Castling) {
+            makeMove(pos, child, m);
+            if (isKingAttackedFast(child, us)) continue;
+        } else {
+            if (leavesKingAttacked(pos, shield, m)) continue;
+            if (depth > 1) makeMove(pos, child, m);
+        }
+        leaves += depth == 1 ? 1 : countLeaves(stack + 1, depth - 1, watch);
     }
     return leaves;
 }

@@ -30,16 +30,6 @@ MoveEntry* addPromotions(MoveEntry* out, int from, int to, int score) {
     return out;
 }
 
-Bitboard attacksFrom(PieceType pt, int s, Bitboard occupied) {
-    switch (pt) {
-        case Knight: return knightAttacks[s];
-        case Bishop: return bishopAttacks(s, occupied);
-        case Rook: return rookAttacks(s, occupied);
-        case Queen: return queenAttacks(s, occupied);
-        default: return kingAttacks[s];
-    }
-}
-
 // ---- Captures and promotions -------------------------------------------
 
 int captureScore(PieceType victim, PieceType attacker) { return (16 * victim - attacker) * 2; }
@@ -58,13 +48,14 @@ MoveEntry* pawnCaptures(const Position& pos, MoveEntry* out) {
     return out;
 }
 
-// Captures by the pieces on `movers` along the attack pattern of `pattern`.
-MoveEntry* pieceCaptures(const Position& pos, Bitboard movers, PieceType pattern, MoveEntry* out) {
+// Captures by the pieces on `movers` along the attack pattern of `Pattern`.
+template <PieceType Pattern>
+MoveEntry* pieceCaptures(const Position& pos, Bitboard movers, MoveEntry* out) {
     const Bitboard victims = pos.byColour(~pos.sideToMove());
     for (Bitboard b = movers; b;) {
         const int from = popLowest(b);
         const PieceType attacker = typeOn(pos, from);
-        for (Bitboard t = attacksFrom(pattern, from, pos.occupied) & victims; t;) {
+        for (Bitboard t = pieceAttacks<Pattern>(from, pos.occupied) & victims; t;) {
             const int to = popLowest(t);
             *out++ = makeEntry(encodeMove(from, to), captureScore(typeOn(pos, to), attacker));
         }
@@ -82,22 +73,23 @@ int captureStage(const Position& pos, MoveEntry* const start) {
         out = addPromotions(out, to - Forward<Us>, to, 32);
     }
     const Bitboard queens = pos.pieces(Us, Queen);
-    out = pieceCaptures(pos, pos.pieces(Us, Knight), Knight, out);
-    out = pieceCaptures(pos, pos.pieces(Us, Bishop) | queens, Bishop, out);
-    out = pieceCaptures(pos, pos.pieces(Us, Rook) | queens, Rook, out);
-    out = pieceCaptures(pos, pos.pieces(Us, King), King, out);
+    out = pieceCaptures<Knight>(pos, pos.pieces(Us, Knight), out);
+    out = pieceCaptures<Bishop>(pos, pos.pieces(Us, Bishop) | queens, out);
+    out = pieceCaptures<Rook>(pos, pos.pieces(Us, Rook) | queens, out);
+    out = pieceCaptures<King>(pos, pos.pieces(Us, King), out);
     return int(out - start);
 }
 
 // ---- Quiet moves ---------------------------------------------------------
 
-MoveEntry* quietPieceMoves(const Position& pos, PieceType pt, MoveEntry* out) {
-    const Color us = pos.sideToMove();
-    for (Bitboard b = pos.pieces(us, pt); b;) {
+template <Color Us, PieceType Pt>
+MoveEntry* quietPieceMoves(const Position& pos, MoveEntry* out) {
+    const auto& history = (*pos.historyTable)[Us][Pt];
+    for (Bitboard b = pos.pieces(Us, Pt); b;) {
         const int from = popLowest(b);
-        for (Bitboard t = attacksFrom(pt, from, pos.occupied) & ~pos.occupied; t;) {
+        for (Bitboard t = pieceAttacks<Pt>(from, pos.occupied) & ~pos.occupied; t;) {
             const int to = popLowest(t);
-            *out++ = makeEntry(encodeMove(from, to), historyOf(pos, us, pt, to));
+            *out++ = makeEntry(encodeMove(from, to), history[to]);
         }
     }
     return out;
@@ -111,7 +103,11 @@ int quietStage(const Position& pos, MoveEntry* const start) {
         const int to = popLowest(b);
         *out++ = makeEntry(encodeMove(to - Forward<Us>, to), historyOf(pos, Us, Pawn, to));
     }
-    for (PieceType pt : {Knight, Bishop, Rook, Queen, King}) out = quietPieceMoves(pos, pt, out);
+    out = quietPieceMoves<Us, Knight>(pos, out);
+    out = quietPieceMoves<Us, Bishop>(pos, out);
+    out = quietPieceMoves<Us, Rook>(pos, out);
+    out = quietPieceMoves<Us, Queen>(pos, out);
+    out = quietPieceMoves<Us, King>(pos, out);
     out += generateDoubleSteps(pos, Us, out);
     return int(out - start);
 }
@@ -148,8 +144,10 @@ MoveEntry* movesOnto(const Position& pos, Bitboard targets, MoveEntry* out) {
                 if (squareBB(origin) & pawns) add(origin, Pawn);
             }
         }
-        for (PieceType pt : {Knight, Bishop, Rook, Queen})
-            for (Bitboard b = attacksFrom(pt, to, pos.occupied) & pos.pieces(Us, pt); b;) add(popLowest(b), pt);
+        for (Bitboard b = pieceAttacks<Knight>(to, pos.occupied) & pos.pieces(Us, Knight); b;) add(popLowest(b), Knight);
+        for (Bitboard b = pieceAttacks<Bishop>(to, pos.occupied) & pos.pieces(Us, Bishop); b;) add(popLowest(b), Bishop);
+        for (Bitboard b = pieceAttacks<Rook>(to, pos.occupied) & pos.pieces(Us, Rook); b;) add(popLowest(b), Rook);
+        for (Bitboard b = pieceAttacks<Queen>(to, pos.occupied) & pos.pieces(Us, Queen); b;) add(popLowest(b), Queen);
     }
     return out;
 }
@@ -191,24 +189,50 @@ int evasionStage(const Position& pos, MoveEntry* const start) {
 
 // ---- Quiet checks ----------------------------------------------------------
 
-// Quiet moves of the piece on `from` onto `targets`, pawn steps included.
-template <Color Us>
+// Quiet moves of the piece of type Pt on `from` onto `targets`, pawn steps included.
+template <Color Us, PieceType Pt>
 MoveEntry* quietMovesOf(const Position& pos, int from, Bitboard targets, MoveEntry* out) {
-    const PieceType pt = typeOn(pos, from);
-    const int score = pt == Knight ? 99 : 0;
+    constexpr int Score = Pt == Knight ? 99 : 0;
     const Bitboard empty = ~pos.occupied;
-    if (pt == Pawn) {
+    if constexpr (Pt == Pawn) {
         const int ahead = from + Forward<Us>;
         if (ahead < 0 || ahead >= SquareCount || !(squareBB(ahead) & empty) || (squareBB(ahead) & LastRank<Us>))
             return out;
-        if (squareBB(ahead) & targets) *out++ = makeEntry(encodeMove(from, ahead), score);
+        if (squareBB(ahead) & targets) *out++ = makeEntry(encodeMove(from, ahead), Score);
         const int beyond = ahead + Forward<Us>;
         if ((squareBB(from) & secondRank(Us)) && (squareBB(beyond) & empty & targets))
-            *out++ = makeEntry(encodeMove(from, beyond, DoubleStep), score);
+            *out++ = makeEntry(encodeMove(from, beyond, DoubleStep), Score);
+        return out;
+    } else {
+        for (Bitboard t = pieceAttacks<Pt>(from, pos.occupied) & empty & targets; t;)
+            *out++ = makeEntry(encodeMove(from, popLowest(t)), Score);
         return out;
     }
-    for (Bitboard t = attacksFrom(pt, from, pos.occupied) & empty & targets; t;)
-        *out++ = makeEntry(encodeMove(from, popLowest(t)), score);
+}
+
+// The same for whatever piece stands on `from`.
+template <Color Us>
+MoveEntry* quietMovesOf(const Position& pos, int from, Bitboard targets, MoveEntry* out) {
+    switch (typeOn(pos, from)) {
+        case Pawn: return quietMovesOf<Us, Pawn>(pos, from, targets, out);
+        case Knight: return quietMovesOf<Us, Knight>(pos, from, targets, out);
+        case Bishop: return quietMovesOf<Us, Bishop>(pos, from, targets, out);
+        case Rook: return quietMovesOf<Us, Rook>(pos, from, targets, out);
+        case Queen: return quietMovesOf<Us, Queen>(pos, from, targets, out);
+        default: return quietMovesOf<Us, King>(pos, from, targets, out);
+    }
+}
+
+// Quiet moves of Us's pieces of type Pt onto `checks`, the squares from
+// which that type attacks the enemy king; a piece that already checks by
+// leaving its line keeps to that line here.
+template <Color Us, PieceType Pt>
+MoveEntry* directChecks(const Position& pos, Bitboard checks, Bitboard blockers, const Bitboard* lineOf, MoveEntry* out) {
+    for (Bitboard b = pos.pieces(Us, Pt); b;) {
+        const int from = popLowest(b);
+        const Bitboard targets = (squareBB(from) & blockers) ? checks & lineOf[from] : checks;
+        if (targets) out = quietMovesOf<Us, Pt>(pos, from, targets, out);
+    }
     return out;
 }
 
@@ -237,16 +261,14 @@ int quietCheckStage(const Position& pos, MoveEntry* const start) {
         out = quietMovesOf<Us>(pos, blocker, ~between, out);
     }
 
-    // Direct checks: squares from which each piece kind would attack the king.
-    const Bitboard pawnChecks = pawnAttacksBB(them, squareBB(ksq));
-    for (PieceType pt : {Pawn, Knight, Bishop, Rook, Queen}) {
-        const Bitboard checks = pt == Pawn ? pawnChecks : attacksFrom(pt, ksq, pos.occupied);
-        for (Bitboard b = pos.pieces(Us, pt); b;) {
-            const int from = popLowest(b);
-            const Bitboard targets = (squareBB(from) & blockers) ? checks & lineOf[from] : checks;
-            out = quietMovesOf<Us>(pos, from, targets, out);
-        }
-    }
+    // Direct checks.
+    const Bitboard diagonalChecks = pieceAttacks<Bishop>(ksq, pos.occupied);
+    const Bitboard straightChecks = pieceAttacks<Rook>(ksq, pos.occupied);
+    out = directChecks<Us, Pawn>(pos, pawnAttacksBB(them, squareBB(ksq)), blockers, lineOf, out);
+    out = directChecks<Us, Knight>(pos, pieceAttacks<Knight>(ksq, pos.occupied), blockers, lineOf, out);
+    out = directChecks<Us, Bishop>(pos, diagonalChecks, blockers, lineOf, out);
+    out = directChecks<Us, Rook>(pos, straightChecks, blockers, lineOf, out);
+    out = directChecks<Us, Queen>(pos, diagonalChecks | straightChecks, blockers, lineOf, out);
     return int(out - start);
 }
 

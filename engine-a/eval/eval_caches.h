@@ -60,6 +60,8 @@ struct CacheTable {
     std::uint32_t mask = 0;
 
     Entry& slot(Key key) const { return entries[std::uint32_t(key) & mask]; }
+    // Starts loading the slot of key, for a probe that comes a little later.
+    void prefetch(Key key) const { __builtin_prefetch(&entries[std::uint32_t(key) & mask]); }
     std::size_t size() const { return entries ? std::size_t(mask) + 1 : 0; }
 };
 

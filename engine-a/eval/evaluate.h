@@ -6,6 +6,7 @@
 
 #include "board/position.h"
 #include "eval/bit_count.h"
+#include "eval/eval_caches.h"
 
 namespace varnok {
 
@@ -14,6 +15,14 @@ namespace varnok {
 extern bool useHardwarePopcount;
 
 int evaluate(const Position& pos);
+
+// Starts loading the cache entries evaluate reads first for pos, so that a
+// search can ask for them while it still has other work to do.
+inline void prefetchEvaluation(const Position& pos) {
+    pos.threadCaches.eval->prefetch(pos.key);
+    pos.threadCaches.material->prefetch(pos.materialKey);
+    pos.threadCaches.pawn->prefetch(pos.pawnKingKey);
+}
 
 // One build of the evaluation, for either way of counting bits.
 template <class Bits>

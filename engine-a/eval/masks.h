@@ -56,10 +56,15 @@ constexpr Bitboard filesBB(unsigned files) { return (files & 0xFF) * FileABB; }
 constexpr Bitboard adjacentFiles(int s) { return filesBB((0x5u << fileOf(s)) >> 1); }
 
 // All squares on the ranks strictly ahead of s.
-constexpr Bitboard ranksAhead(Color c, int s) {
-    return c == White ? (rankOf(s) == 7 ? 0 : ~Bitboard(0) << (8 * (rankOf(s) + 1)))
-                      : (rankOf(s) == 0 ? 0 : ~Bitboard(0) >> (8 * (8 - rankOf(s))));
-}
+constexpr std::array<std::array<Bitboard, 64>, ColorCount> RanksAhead = [] {
+    std::array<std::array<Bitboard, 64>, ColorCount> t{};
+    for (int s = 0; s < 64; ++s) {
+        t[White][s] = rankOf(s) == 7 ? 0 : ~Bitboard(0) << (8 * (rankOf(s) + 1));
+        t[Black][s] = rankOf(s) == 0 ? 0 : ~Bitboard(0) >> (8 * (8 - rankOf(s)));
+    }
+    return t;
+}();
+constexpr Bitboard ranksAhead(Color c, int s) { return RanksAhead[c][s]; }
 constexpr Bitboard ranksBehind(Color c, int s) { return ranksAhead(~c, s); }
 constexpr Bitboard aheadOnFile(Color c, int s) { return ranksAhead(c, s) & fileBB(fileOf(s)); }
 constexpr Bitboard behindOnFile(Color c, int s) { return ranksBehind(c, s) & fileBB(fileOf(s)); }
@@ -68,10 +73,8 @@ constexpr Bitboard behindOnFile(Color c, int s) { return ranksBehind(c, s) & fil
 // it; for a king on the a-file the a- to c-files, on the h-file the g- and
 // h-files only.
 constexpr unsigned kingWindowFiles(int s) {
-    const int f = fileOf(s);
-    if (f == 0) return 0x07;
-    if (f == 7) return 0xC0;
-    return 0x7u << (f - 1);
+    constexpr std::array<std::uint8_t, 8> ByFile = {0x07, 0x07, 0x0E, 0x1C, 0x38, 0x70, 0xE0, 0xC0};
+    return ByFile[fileOf(s)];
 }
 
 constexpr std::array<std::array<std::uint8_t, 64>, 64> Distance = [] {
@@ -86,6 +89,7 @@ constexpr std::array<std::array<std::uint8_t, 64>, 64> Distance = [] {
 }();
 
 // The squares of the colour of s.
-constexpr Bitboard sameColourSquares(int s) { return (LightSquares >> s) & 1 ? LightSquares : ~LightSquares; }
+// The squares of the colour of s: all light squares, or every bit flipped.
+constexpr Bitboard sameColourSquares(int s) { return LightSquares ^ (((LightSquares >> s) & 1) - 1); }
 
 }  // namespace varnok::masks

@@ -72,6 +72,9 @@ inline bool isEscape(const Position& pos, Move m) {
 // Makes m into `child`; false when it leaves the mover's king attacked.
 inline bool makeLegalMove(const Position& pos, Position& child, Move m) {
     makeMove(pos, child, m);
+    // The child's table bucket and cache entries load while its legality is tested.
+    ttPrefetch(child.key);
+    prefetchEvaluation(child);
     if (isKingAttackedFast(child, pos.sideToMove())) return false;
     child.inCheck = isKingAttackedFast(child, child.sideToMove());
     return true;

@@ -73,6 +73,7 @@ int quiescence(Position& pos, int alpha, int beta, int depth, int ply, PvLine* p
 
     MovePicker picker;
     openPicker(pos, picker, kind, ttMove, NullMove, NullMove);
+    CheckTest givesCheck(pos);
     const int lastTarget = pos.lastMove ? toSquare(pos.lastMove) : SquareCount;
     int legal = 0;
 
@@ -84,10 +85,11 @@ int quiescence(Position& pos, int alpha, int beta, int depth, int ply, PvLine* p
             if (!capture && !isPromotion(m)) {
                 // A quiet move is searched only as a safe check; the table
                 // move is the one exception while checks are searched.
-                const bool check = givesCheck(pos, m);
-                if (kind == PickCaptures || (!check && m != ttMove) || (check && seeLoses(pos, m))) continue;
-            } else if (capture && !isPromotion(m) && kindOf(m) != EnPassant && (depth != 0 || !givesCheck(pos, m)) &&
-                       deltaPruned(pos, m, standPat, depth, alpha)) {
+                if (kind == PickCaptures) continue;
+                const bool check = givesCheck(m);
+                if ((!check && m != ttMove) || (check && seeLoses(pos, m))) continue;
+            } else if (capture && !isPromotion(m) && kindOf(m) != EnPassant && deltaPruned(pos, m, standPat, depth, alpha) &&
+                       (depth != 0 || !givesCheck(m))) {
                 continue;
             }
             if (depth < RecaptureOnlyDepth && toSquare(m) != lastTarget) continue;

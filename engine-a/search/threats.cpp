@@ -4,6 +4,7 @@
 
 #include "board/attacks.h"
 #include "board/exchange.h"
+#include "board/legality.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 
@@ -134,6 +135,58 @@ bool givesCheck(const Position& pos, Move m) {
     const Bitboard diagonal = (pos.pieces(us, Bishop) | pos.pieces(us, Queen)) & ~removed;
     const Bitboard straight = (pos.pieces(us, Rook) | pos.pieces(us, Queen)) & ~removed;
     return (bishopAttacks(ksq, occupied) & diagonal) || (rookAttacks(ksq, occupied) & straight);
+}
+
+void CheckTest::prepare() {
+    prepared_ = true;
+    const Color us = pos_.sideToMove();
+    kingSquare_ = pos_.kingSquare(~us);
+    if (kingSquare_ == SquareCount) return;
+    const Bitboard diagonal = bishopRays[kingSquare_] & (pos_.pieces(us, Bishop) | pos_.pieces(us, Queen));
+    const Bitboard straight = rookRays[kingSquare_] & (pos_.pieces(us, Rook) | pos_.pieces(us, Queen));
+    for (Bitboard b = diagonal | straight; b;) {
+        const int s = popLowest(b);
+        const Bitboard between = betweenBB[s * 64 + kingSquare_];
+        const Bitboard blocker = between & pos_.occupied;
+        if (!(blocker & (blocker - 1))) lines_[lineCount_++] = {squareBB(s), between, blocker};
+    }
+}
+
+bool CheckTest::operator()(Move m) {
+    if (kindOf(m) > DoubleStep) return givesCheck(pos_, m);
+    if (!prepared_) prepare();
+    if (kingSquare_ == SquareCount) return false;
+    const int from = fromSquare(m), to = toSquare(m), ksq = kingSquare_;
+    const Bitboard fromBB = squareBB(from), toBB = squareBB(to);
+    // Direct: from its new square, with its old one empty.
+    const Bitboard clearBetween = betweenBB[to * 64 + ksq] & pos_.occupied & ~fromBB ? 0 : ~Bitboard(0);
+    switch (typeOf(pos_.board[from])) {
+        case Pawn:
+            if (pawnAttacksBB(pos_.sideToMove(), toBB) & squareBB(ksq)) return true;
+            break;
+        case Knight:
+            if (knightAttacks[to] & squareBB(ksq)) return true;
+            break;
+        case Bishop:
+            if (bishopRays[ksq] & toBB & clearBetween) return true;
+            break;
+        case Rook:
+            if (rookRays[ksq] & toBB & clearBetween) return true;
+            break;
+        case Queen:
+            if (queenRays[ksq] & toBB & clearBetween) return true;
+            break;
+        default:
+            if (kingAttacks[to] & squareBB(ksq)) return true;
+            break;
+    }
+    // Discovered: a slider that stays, whose line the move leaves clear.
+    for (int i = 0; i < lineCount_; ++i) {
+        const SliderLine& line = lines_[i];
+        if ((line.slider & fromBB) || (line.blocker & ~fromBB)) continue;
+        if (!(line.between & toBB)) return true;
+    }
+    return false;
 }
 
 int countLegalReplies(const Position& pos) {

@@ -23,6 +23,35 @@ int threatLevel(const Position& pos);
 // making it.
 bool givesCheck(const Position& pos, Move m);
 
+// givesCheck for the moves of one node. On its first question it notes the
+// enemy king's square and the own sliders that at most one piece keeps from
+// it; an ordinary move or double step is then judged by a few mask tests,
+// the rarer kinds by givesCheck itself.
+class CheckTest {
+public:
+    explicit CheckTest(const Position& pos) : pos_(pos) {}
+
+    bool operator()(Move m);
+
+private:
+    // An own slider on a line to the enemy king, the squares between them,
+    // and which of those hold a piece (none or one).
+    struct SliderLine {
+        Bitboard slider;
+        Bitboard between;
+        Bitboard blocker;
+    };
+
+    void prepare();
+
+    const Position& pos_;
+    bool prepared_ = false;
+    int kingSquare_ = SquareCount;
+    int lineCount_ = 0;
+    // A side has at most 15 pieces besides its king.
+    SliderLine lines_[16];
+};
+
 // Legal moves of the side to move, counting stops at 3.
 int countLegalReplies(const Position& pos);
 

@@ -126,6 +126,10 @@ bool ttProbe(Key key, TTEntry& out) {
     return false;
 }
 
+void ttPrefetch(Key key) {
+    if (table.buckets) __builtin_prefetch(&bucketOf(key));
+}
+
 void ttStore(Key key, int depth, int score, Bound bound, Move move, int marker, bool analyseMode) {
     if (!table.buckets || score < -LargestScore || score > LargestScore) return;
     TTBucket& bucket = bucketOf(key);

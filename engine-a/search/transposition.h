@@ -64,6 +64,9 @@ void ttNewSearch();
 // Copies the entry of `key` into `out`; false when the bucket holds none.
 bool ttProbe(Key key, TTEntry& out);
 
+// Starts loading the bucket of `key`, for a probe or store that comes later.
+void ttPrefetch(Key key);
+
 // Stores a result; scores beyond a mate (the infinite values) are not
 // stored. `analyseMode` keeps deeper exact entries of the same position.
 void ttStore(Key key, int depth, int score, Bound bound, Move move, int marker, bool analyseMode);

@@ -268,6 +268,8 @@ int searchZW(Position& pos, int beta, int depth, int ply, Move excluded, bool af
             const int reduction = (base + 250 * depth + nullReduction(eval - beta)) / 1000;
             Position child;
             makeMove(pos, child, NullMove);
+            ttPrefetch(child.key);
+            prefetchEvaluation(child);
             const int nullScore = -searchZW(child, 1 - beta, depth - 2 - reduction, ply + 1, NullMove, true);
             if (stopped(thread)) return 0;
             // A reduced late move that loses this clearly even after passing
@@ -314,6 +316,7 @@ int searchZW(Position& pos, int beta, int depth, int ply, Move excluded, bool af
     const Move counter = pos.lastMove ? st.counterMoves[us][pos.movedType][pos.lastMove & 4095] : NullMove;
     MovePicker picker;
     openPicker(pos, picker, kind, ttMove, killer1, pos.lastMove ? counter : killer2);
+    CheckTest givesCheck(pos);
 
     Move bestMove = NullMove, firstMove = NullMove;
     bool bestIsDraw = false, quietSearched = false;
@@ -335,7 +338,7 @@ int searchZW(Position& pos, int beta, int depth, int ply, Move excluded, bool af
         if (!pos.inCheck && depth < 10 && best >= -31800 && !killer && !tactical && kindOf(m) != Castling) {
             const int limit = LateMoveCount[parity][depth];
             const bool late = legal > limit || (quietSearched && !improving && legal > limit - 3);
-            if ((late || (depth >= 6 && seeLoses(pos, m))) && !isPawnFromSixth(pos, m) && !givesCheck(pos, m)) continue;
+            if ((late || (depth >= 6 && seeLoses(pos, m))) && !isPawnFromSixth(pos, m) && !givesCheck(m)) continue;
         }
         if (legal >= 2 && depth <= 5 && seeLoses(pos, m)) continue;
 

@@ -2,6 +2,7 @@
 
 #include "board/attacks.h"
 #include "board/keys.h"
+#include "board/legality.h"
 #include "board/makemove.h"
 #include "board_helpers.h"
 
@@ -20,6 +21,7 @@ Position after(const Position& parent, const std::string& text) {
 // Walks every pseudo-legal move to `depth` and checks each child against a
 // from-scratch rebuild, and the no-make legality answer against make + test.
 void checkTree(const Position& pos, int depth) {
+    const KingShield shield = kingShield(pos);
     MoveEntry list[MaxMoves];
     const int n = generateAll(pos, list);
     for (int i = 0; i < n; ++i) {
@@ -45,6 +47,7 @@ void checkTree(const Position& pos, int depth) {
         const bool illegal = isKingAttackedFast(child, pos.sideToMove());
         if (kindOf(m) != Castling) {
             ASSERT_EQ(leavesKingAttacked(pos, m), illegal) << writeFen(pos) << " " << moveText(m);
+            ASSERT_EQ(leavesKingAttacked(pos, shield, m), illegal) << writeFen(pos) << " " << moveText(m);
         }
         if (!illegal && depth > 1) checkTree(child, depth - 1);
     }

@@ -174,10 +174,18 @@ TEST(MovePicker, CapturesAreOrderedByVictimThenAttacker) {
 }
 
 TEST(GivesCheck, AgreesWithMakingTheMove) {
-    walkAll(2, [&](const Position& pos) {
-        for (Move m : generated(pos))
+    const auto agree = [&](const Position& pos) {
+        CheckTest checkTest(pos);
+        for (Move m : generated(pos)) {
             ASSERT_EQ(givesCheck(pos, m), checks(pos, m)) << writeFen(pos) << " " << moveText(m);
-    });
+            ASSERT_EQ(checkTest(m), checks(pos, m)) << writeFen(pos) << " " << moveText(m);
+        }
+    };
+    walkAll(2, agree);
+    // Hand-made positions whose side not to move already stands in check,
+    // once by the piece that moves and once by a line that a move closes.
+    walk(fromFen("4k3/8/8/4R3/8/8/8/6K1 w - -"), 1, agree);
+    walk(fromFen("7k/8/8/8/8/3N4/8/B5K1 w - -"), 1, agree);
 }
 
 TEST(Threats, LastMoveThreatAndThreatLevel) {
