@@ -15,36 +15,15 @@ Not part of the test suite.
 import argparse
 import os
 import random
-import subprocess
+
+from uci_engine import UciEngine
 import sys
 
 OPENINGS = os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "tools", "match",
                         "openings.epd")
 
 
-class Engine:
-    def __init__(self, command):
-        self.proc = subprocess.Popen([command], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     text=True)
-        self.send("uci")
-        self.send("isready")
-        self.read_until(lambda line: line == "readyok")
-
-    def send(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-
-    def read_until(self, done):
-        lines = []
-        while True:
-            line = self.proc.stdout.readline()
-            if not line:
-                raise RuntimeError("engine ended")
-            line = line.strip()
-            lines.append(line)
-            if done(line):
-                return lines
-
+class Engine(UciEngine):
     def legal_moves(self, fen):
         self.send("position fen " + fen)
         self.send("go perft 1")
@@ -71,9 +50,6 @@ class Engine:
                 score = (words[at + 1], int(words[at + 2]))
         return score, line.split()[1]
 
-    def close(self):
-        self.send("quit")
-        self.proc.wait(timeout=10)
 
 
 def oracle_mate(oracle, fen, go):

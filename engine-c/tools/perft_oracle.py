@@ -6,7 +6,8 @@ Usage: perft_oracle.py TOVEK ORACLE [--positions 40] [--depth 4] [--seed 1]
 """
 import argparse
 import random
-import subprocess
+
+from uci_engine import UciEngine
 
 STARTS = [
     "startpos",
@@ -20,28 +21,7 @@ STARTS = [
 ]
 
 
-class Engine:
-    def __init__(self, command, first_line):
-        self.proc = subprocess.Popen([command], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        self.send(first_line)
-        self.send("isready")
-        self.read_until(lambda line: line == "readyok")
-
-    def send(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-
-    def read_until(self, done):
-        lines = []
-        while True:
-            line = self.proc.stdout.readline()
-            if not line:
-                raise RuntimeError("engine ended")
-            line = line.strip()
-            lines.append(line)
-            if done(line):
-                return lines
-
+class Engine(UciEngine):
     def divide(self, position, depth):
         self.send("position " + position)
         self.send(f"go perft {depth}")
@@ -52,9 +32,6 @@ class Engine:
                 counts[move] = int(count)
         return counts
 
-    def close(self):
-        self.send("quit")
-        self.proc.wait(timeout=10)
 
 
 def main():
@@ -66,7 +43,7 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
     rng = random.Random(args.seed)
-    tovek, oracle = Engine(args.tovek, "uci"), Engine(args.oracle, "uci")
+    tovek, oracle = Engine(args.tovek), Engine(args.oracle)
     mismatches = 0
     leaves = 0
     for i in range(args.positions):
