@@ -1,7 +1,5 @@
 #include "board/zeroed_memory.h"
 
-#include "board/huge_pages.h"
-
 #include <limits>
 #include <system_error>
 #include <thread>
@@ -34,9 +32,7 @@ bool zeroPagesInPlace(void* data, std::size_t bytes) {
 
 void* takePages(std::size_t bytes) {
     void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (data == MAP_FAILED) return nullptr;
-    adviseHugePages(data, bytes);
-    return data;
+    return data == MAP_FAILED ? nullptr : data;
 }
 
 void givePagesBack(void* data, std::size_t bytes) { munmap(data, bytes); }
