@@ -30,9 +30,30 @@ bool zeroPagesInPlace(void* data, std::size_t bytes) {
 
 #else
 
+// Random probes into tables of megabytes run about a quarter faster on 2 MB
+// pages (fewer page-table walks). But the system zeroes a page when it is
+// first touched, and a search's first probes into a fresh table touch nearly
+// all of its 2 MB pages at once: zeroing gigabytes on the clock (Hash 4096,
+// cleared before each search: "go movetime 300" answered after 0.8 to 2 s).
+// So only blocks small enough to be zeroed in a few tens of milliseconds get
+// them.
+constexpr std::size_t HugePageBytes = std::size_t(2) << 20;
+constexpr std::size_t HugePagedBlockLimit = std::size_t(256) << 20;
+
+void adviseHugePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    if (bytes > HugePagedBlockLimit) return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + HugePageBytes - 1) & ~(HugePageBytes - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(HugePageBytes - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
 void* takePages(std::size_t bytes) {
     void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return data == MAP_FAILED ? nullptr : data;
+    if (data == MAP_FAILED) return nullptr;
+    adviseHugePages(data, bytes);
+    return data;
 }
 
 void givePagesBack(void* data, std::size_t bytes) { munmap(data, bytes); }

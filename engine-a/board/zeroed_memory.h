@@ -3,11 +3,6 @@
 // is first touched. Neither taking a block nor emptying it writes a byte, so
 // a table of gigabytes is had, and had again empty, at once, where writing
 // zeros would touch every page (about half a second per gigabyte here).
-// The pages are ordinary ones, not huge ones: the system zeroes a page when
-// it is first touched, and random probes into a fresh table touch nearly all
-// of its 2 MB pages at once, so a clear of gigabytes would be paid on the
-// clock (Hash 4096 cleared before each search: "go movetime 300" answered
-// after 0.8 to 2 s).
 #pragma once
 
 #include <cstddef>
