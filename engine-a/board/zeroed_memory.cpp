@@ -38,7 +38,7 @@ bool zeroPagesInPlace(void* data, std::size_t bytes) {
 // So only blocks small enough to be zeroed in a few tens of milliseconds get
 // them.
 constexpr std::size_t HugePageBytes = std::size_t(2) << 20;
-constexpr std::size_t HugePagedBlockLimit = std::size_t(256) << 20;
+constexpr std::size_t HugePagedBlockLimit = std::size_t(128) << 20;
 
 void adviseHugePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
