@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "auftraege/test_ausgabe.h"
 #include "board/zugtext.h"
-#include "front/optionen.h"
-#include "front/test_ausgaben.h"
 #include "neuro/zeitkontrolle.h"
+#include "search/optionen.h"
 #include "search/suche.h"
 
 namespace {

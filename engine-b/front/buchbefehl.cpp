@@ -7,13 +7,13 @@
 #include <optional>
 #include <string>
 
-#include "ausgabe.h"
+#include "auftraege/stellungssuche.h"
 #include "knowledge/buchanalyse.h"
 #include "knowledge/lernexport.h"
 #include "knowledge/lernspeicher.h"
 #include "knowledge/partienlernen.h"
-#include "knowledge/stellungssuche.h"
 #include "knowledge/textbuch.h"
+#include "search/ausgabe.h"
 
 namespace halveric {
 

@@ -1,6 +1,6 @@
 #include "einstellungsdatei.h"
 
-#include "befehlstext.h"
+#include "search/befehlstext.h"
 
 namespace halveric {
 

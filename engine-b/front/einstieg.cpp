@@ -7,19 +7,19 @@
 #include <memory>
 #include <string>
 
-#include "befehlstext.h"
+#include "auftraege/bestzugliste.h"
+#include "auftraege/buchberechnung.h"
+#include "auftraege/testpos.h"
 #include "board/stellung.h"
-#include "knowledge/bestzugliste.h"
 #include "knowledge/bitbase_dump.h"
 #include "knowledge/bitbase_ersteller.h"
-#include "knowledge/buchberechnung.h"
 #include "neuro/zeitkontrolle.h"
-#include "optionen.h"
+#include "search/befehlstext.h"
+#include "search/optionen.h"
 #include "search/sucherwahl.h"
-#include "test_ausgaben.h"
-#include "testpos.h"
 #include "uci_ausgabe.h"
 #include "uci_interface.h"
+#include "uci_testausgabe.h"
 #include "xboard_ausgabe.h"
 #include "xboard_interface.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "befehlstext.h"
-#include "optionen.h"
+#include "search/befehlstext.h"
+#include "search/optionen.h"
 
 namespace halveric {
 

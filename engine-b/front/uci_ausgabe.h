@@ -1,7 +1,7 @@
 // The UCI channel: "info" lines and "bestmove".
 #pragma once
 
-#include "ausgabe.h"
+#include "search/ausgabe.h"
 
 namespace halveric {
 

@@ -6,8 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "ausgabe.h"
-#include "befehlstext.h"
 #include "buchbefehl.h"
 #include "uci_ausgabe.h"
 #include "zeitbefehl.h"
@@ -19,6 +17,8 @@
 #include "neuro/iterationsstatistik.h"
 #include "neuro/zeitkontrolle.h"
 #include "neuro/zeitnetz_trainer.h"
+#include "search/ausgabe.h"
+#include "search/befehlstext.h"
 #include "search/sucher.h"
 
 namespace halveric {

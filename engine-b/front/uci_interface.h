@@ -8,7 +8,7 @@
 #include "befehlsschlange.h"
 #include "board/stellung.h"
 #include "eingabe.h"
-#include "optionen.h"
+#include "search/optionen.h"
 
 namespace halveric {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "board/zugtext.h"
-#include "optionen.h"
+#include "search/optionen.h"
 #include "xboard_interface.h"
 
 namespace halveric {

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "ausgabe.h"
+#include "search/ausgabe.h"
 
 namespace halveric {
 

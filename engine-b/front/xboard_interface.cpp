@@ -12,7 +12,6 @@
 #include <climits>
 #include <cstring>
 
-#include "befehlstext.h"
 #include "board/angriffe.h"
 #include "board/spielende.h"
 #include "board/zugtext.h"
@@ -20,7 +19,8 @@
 #include "einstieg.h"
 #include "knowledge/dateiablage.h"
 #include "neuro/zeitkontrolle.h"
-#include "optionen.h"
+#include "search/befehlstext.h"
+#include "search/optionen.h"
 #include "xboard_ausgabe.h"
 
 namespace halveric {

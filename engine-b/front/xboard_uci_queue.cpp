@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ausgabe.h"
 #include "eingabe.h"
+#include "search/ausgabe.h"
 
 namespace halveric {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "befehlstext.h"
+#include "search/befehlstext.h"
 
 namespace halveric {
 

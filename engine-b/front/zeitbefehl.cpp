@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "befehlstext.h"
 #include "neuro/zeitnetz_trainer.h"
+#include "search/befehlstext.h"
 
 namespace halveric {
 

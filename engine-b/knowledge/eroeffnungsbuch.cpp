@@ -5,8 +5,8 @@
 
 #include "board/angriffe.h"
 #include "board/spielende.h"
+#include "board/zufallsgenerator.h"
 #include "normierung.h"
-#include "search/zufallsgenerator.h"
 
 namespace halveric {
 

@@ -5,7 +5,7 @@
 #include <istream>
 #include <ostream>
 
-#include "search/zufallsgenerator.h"
+#include "board/zufallsgenerator.h"
 
 namespace halveric {
 

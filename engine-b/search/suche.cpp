@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <thread>
 
+#include "ausgabe.h"
 #include "board/angriffe.h"
 #include "board/spielende.h"
 #include "board/zugausfuehrung.h"
-#include "front/ausgabe.h"
-#include "front/optionen.h"
 #include "neuro/zeitkontrolle.h"
+#include "optionen.h"
 
 namespace halveric {
 

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <thread>
 
+#include "ausgabe.h"
 #include "board/angriffe.h"
 #include "board/spielende.h"
-#include "front/ausgabe.h"
-#include "zufallsgenerator.h"
+#include "board/zufallsgenerator.h"
 
 namespace halveric {
 

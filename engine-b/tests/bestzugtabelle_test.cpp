@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "knowledge/bestzugliste.h"
+#include "auftraege/bestzugliste.h"
 
 using namespace halveric;
 

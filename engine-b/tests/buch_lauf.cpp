@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "auftraege/buchberechnung.h"
 #include "board/stellung.h"
-#include "knowledge/buchberechnung.h"
 
 int main(int argc, char** argv) {
     if (argc < 5) return 2;

@@ -4,12 +4,12 @@
 
 #include <limits>
 
+#include "auftraege/test_ausgabe.h"
 #include "board/zugtext.h"
-#include "front/befehlstext.h"
-#include "front/optionen.h"
-#include "front/test_ausgaben.h"
 #include "front/uci_ausgabe.h"
 #include "neuro/zeitkontrolle.h"
+#include "search/befehlstext.h"
+#include "search/optionen.h"
 
 using namespace halveric;
 

@@ -7,12 +7,12 @@
 #include <atomic>
 #include <memory>
 
+#include "auftraege/test_ausgabe.h"
 #include "board/zugtext.h"
-#include "front/optionen.h"
-#include "front/test_ausgaben.h"
 #include "front/uci_interface.h"
 #include "neuro/zeitkontrolle.h"
 #include "search/historie.h"
+#include "search/optionen.h"
 #include "search/suche.h"
 #include "testhilfen.h"
 

@@ -6,13 +6,13 @@
 #include <chrono>
 #include <thread>
 
+#include "auftraege/test_ausgabe.h"
 #include "board/angriffe.h"
 #include "board/spielende.h"
 #include "board/zugtext.h"
 #include "engine_process.h"
-#include "front/test_ausgaben.h"
-#include "front/optionen.h"
 #include "neuro/zeitkontrolle.h"
+#include "search/optionen.h"
 #include "search/suche_zufall.h"
 
 using namespace std::chrono_literals;

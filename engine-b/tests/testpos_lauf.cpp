@@ -3,8 +3,8 @@
 // Usage: halveric_testpos_lauf CONTROL-FILE BUDGET
 #include <cstdlib>
 
+#include "auftraege/testpos.h"
 #include "board/stellung.h"
-#include "front/testpos.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "front/testpos_steuerung.h"
+#include "auftraege/testpos_steuerung.h"
 #include "temp_ordner.h"
 
 using namespace halveric;

@@ -7,12 +7,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "auftraege/testpos_wahl.h"
 #include "board/angriffe.h"
 #include "board/spielende.h"
+#include "board/zufallsgenerator.h"
 #include "board/zuggenerator.h"
 #include "board/zugtext.h"
-#include "front/testpos_wahl.h"
-#include "search/zufallsgenerator.h"
 
 using namespace halveric;
 

@@ -21,11 +21,11 @@
 
 #include "board/zugtext.h"
 #include "front/eingabe.h"
-#include "front/optionen.h"
 #include "front/xboard_ausgabe.h"
 #include "front/xboard_interface.h"
 #include "front/xboard_uci_queue.h"
 #include "front/xboard_zeitplan.h"
+#include "search/optionen.h"
 #include "testhilfen.h"
 
 using namespace halveric;

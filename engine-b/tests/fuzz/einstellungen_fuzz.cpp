@@ -9,7 +9,7 @@
 #include <string>
 
 #include "front/einstellungsdatei.h"
-#include "front/optionen.h"
+#include "search/optionen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
     using namespace halveric;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "board/stellung.h"
-#include "search/zufallsgenerator.h"
+#include "board/zufallsgenerator.h"
 
 namespace halveric {
 

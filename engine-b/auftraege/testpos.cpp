@@ -10,13 +10,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "arbeitsring.h"
 #include "board/angriffe.h"
 #include "board/zuggenerator.h"
-#include "knowledge/arbeitsring.h"
 #include "knowledge/dateiablage.h"
 #include "knowledge/pgn_leser.h"
-#include "knowledge/stapelsuche.h"
 #include "search/suche.h"
+#include "stapelsuche.h"
 #include "testpos_steuerung.h"
 #include "testpos_wahl.h"
 

@@ -9,7 +9,7 @@
 
 #include "board/angriffe.h"
 #include "board/spielende.h"
-#include "buchbaum.h"
+#include "knowledge/buchbaum.h"
 
 namespace halveric {
 

@@ -7,7 +7,7 @@
 #include "board/angriffe.h"
 #include "board/spielende.h"
 #include "board/zugtext.h"
-#include "dateiablage.h"
+#include "knowledge/dateiablage.h"
 #include "search/suche.h"
 #include "stapelsuche.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "front/optionen.h"
-#include "front/test_ausgaben.h"
+#include "search/optionen.h"
 #include "search/suche.h"
+#include "test_ausgabe.h"
 
 namespace halveric {
 

@@ -1,4 +1,4 @@
-#include "test_ausgaben.h"
+#include "uci_testausgabe.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,1 @@
+#include "stellung.h"

@@ -1,0 +1,2 @@
+#include "auftraege/testpos.h"
+#include "board/stellung.h"

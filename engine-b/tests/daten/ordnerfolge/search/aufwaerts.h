@@ -1,0 +1,1 @@
+#include "front/uci_ausgabe.h"
